@@ -1,0 +1,34 @@
+// The best-times table and the tick count of the current game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+using Ticks = std::int16_t;
+
+inline constexpr int kPlaces = 10;
+inline constexpr Ticks kMaxTicks = INT16_MAX;  // 5:27.67
+inline constexpr char kDefaultName[] = "!! Zaprion !!";
+inline constexpr Ticks kDefaultTime = 6000;
+
+// One instance, owned by main() and passed by reference. Entry 0 is never written: it is
+// what MakeRoom(1) copies into place 1 until the name entry stores the new time there.
+// Names are bytes of the system's single-byte code page.
+struct ZaprMod {
+    std::array<std::string, kPlaces + 1> HiNames;
+    std::array<Ticks, kPlaces + 1> HiTimes{};
+    Ticks CurTime = 0;
+
+    // Smallest place whose stored time is strictly greater than t, or 0. Examines all ten
+    // entries, since a loaded table need not be in order.
+    int FindPlace(Ticks t) const;
+    // Shifts places p..9 down by one; place p keeps a copy of p - 1 until it is filled.
+    void MakeRoom(int p);
+    void ResetTimes();
+
+    bool operator==(const ZaprMod&) const = default;
+};
+
+// m:ss.hh; a negative count (only a damaged file holds one) gets a minus sign.
+std::string FormatTime(Ticks t);

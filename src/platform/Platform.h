@@ -1,0 +1,56 @@
+// What the program takes from the operating system, in plain C++ (no Qt), so that the
+// Windows backend cross-compiles with mingw-w64 and is tested under wine.
+// Texts crossing this boundary are bytes of the system's single-byte code page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Registry, read only. The calls mirror advapi32 so the reading rules above them stay
+// the same on every system; results are Win32 error codes (0 = success).
+using RegKey = std::uintptr_t;
+inline constexpr RegKey kHKeyLocalMachine = 0x80000002u;
+inline constexpr long kErrorSuccess = 0;
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    virtual long OpenKey(RegKey root, const std::string& subKey, std::uint32_t options,
+                         std::uint32_t access, RegKey* key) = 0;
+    // data/size as RegQueryValueExA: size in, bytes written out.
+    virtual long QueryValue(RegKey key, const std::string& valueName, std::uint32_t* type,
+                            unsigned char* data, std::uint32_t* size) = 0;
+    virtual long CloseKey(RegKey key) = 0;
+};
+
+// The system's registry (Linux: a small stand-in, see the backend).
+Registry& SystemRegistry();
+
+// Directory search for one path with no attribute bits asked for: ordinary and read-only
+// files match; folders, hidden and system files do not (on Linux a dot-file is hidden).
+bool FindOrdinaryFile(const std::string& path);
+
+// Starts a program with a normal, activated window; does not wait. False if it cannot start.
+bool StartProgram(const std::string& path);
+
+// Hands a document or address to the desktop shell ("open", owner = active window).
+// The result is not reported, as the About link wants.
+void ShellOpen(const std::string& document);
+
+// Single-byte code page <-> UTF-16. A character the code page cannot hold becomes '?'.
+std::string ToCodePage(const std::u16string& text);
+std::u16string FromCodePage(const std::string& bytes);
+
+// Folder of the running program, without a trailing separator.
+std::string ProgramFolder();
+
+// The separator the program appends before a file name in its folder.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, running and testing need, when missing.
+# Usage: tools/deps.sh run|test
+set -eu
+run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core"
+test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
+  at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+  desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  clang libclang-rt-14-dev dpkg-dev file"
+case "${1:-}" in
+run) pkgs=$run_pkgs ;;
+test) pkgs=$test_pkgs ;;
+*) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+missing=""
+for p in $pkgs; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing:$missing"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
