@@ -1,6 +1,9 @@
 // What the program takes from the operating system, in plain C++ (no Qt), so that the
 // Windows backend cross-compiles with mingw-w64 and is tested under wine.
-// Texts crossing this boundary are bytes of the system's single-byte code page.
+// Texts crossing this boundary are bytes of the system's single-byte code page. Paths are
+// the bytes the system's file calls take: on Windows that is the same ANSI code page, on
+// Linux the file system's own bytes, passed through unchanged (QFile::decodeName and
+// encodeName convert them on both systems).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,12 @@ namespace platform {
 using RegKey = std::uintptr_t;
 inline constexpr RegKey kHKeyLocalMachine = 0x80000002u;
 inline constexpr long kErrorSuccess = 0;
+inline constexpr long kErrorFileNotFound = 2;
+inline constexpr long kErrorInvalidHandle = 6;
+inline constexpr long kErrorMoreData = 234;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegDword = 4;
 
 class Registry {
 public:
@@ -32,14 +41,18 @@ Registry& SystemRegistry();
 // files match; folders, hidden and system files do not (on Linux a dot-file is hidden).
 bool FindOrdinaryFile(const std::string& path);
 
-// Starts a program with a normal, activated window; does not wait. False if it cannot start.
+// Starts the program file at path (no arguments, no command-line parsing) with a normal,
+// activated window; does not wait. False if it cannot start.
 bool StartProgram(const std::string& path);
 
 // Hands a document or address to the desktop shell ("open", owner = active window).
 // The result is not reported, as the About link wants.
 void ShellOpen(const std::string& document);
 
-// Single-byte code page <-> UTF-16. A character the code page cannot hold becomes '?'.
+// Single-byte code page <-> UTF-16 (Windows: the ANSI code page; Linux: Windows-1252).
+// A character the code page cannot hold becomes '?'. In Windows-1252 every byte has a
+// character (the five unassigned ones map to U+0081, U+008D, U+008F, U+0090, U+009D, as
+// Windows maps them), so any bytes survive FromCodePage followed by ToCodePage.
 std::string ToCodePage(const std::u16string& text);
 std::u16string FromCodePage(const std::string& bytes);
 

@@ -1,0 +1,327 @@
+// Linux backend of the platform layer.
+#include <errno.h>
+#include <iconv.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Platform.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr const char* kCodePage = "WINDOWS-1252";
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// iconv has no character for these five bytes; Windows maps them to the C1 controls of the
+// same value, and so do we, both ways, so that every byte has a character.
+bool IsUnassignedIn1252(unsigned value) {
+    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+}
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) {
+            iconv_close(cd_);
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // One call of iconv; false with errno set when it stopped early.
+    bool Run(char** in, std::size_t* inLeft, char** out, std::size_t* outLeft) {
+        return iconv(cd_, in, inLeft, out, outLeft) != static_cast<std::size_t>(-1);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Children are never waited for by the caller; one small thread collects each exit status so
+// that no finished program stays behind as a zombie.
+void ReapWhenDone(pid_t pid) {
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child is collected when this process ends.
+    }
+}
+
+// Spawns without a shell: argv goes to the program as it is.
+bool Spawn(const std::string& file, char* const argv[], bool searchPath) {
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) {
+        return false;
+    }
+    // The child starts with the default signal dispositions and mask, whatever ours are, and
+    // in a session of its own so that it outlives our terminal.
+    sigset_t defaults;
+    sigfillset(&defaults);
+    sigdelset(&defaults, SIGKILL);
+    sigdelset(&defaults, SIGSTOP);
+    sigset_t noMask;
+    sigemptyset(&noMask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &noMask);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    // glibc reports a failed exec (missing, not executable, not a program) as the result.
+    const int rc = searchPath ? posix_spawnp(&pid, file.c_str(), nullptr, &attr, argv, environ)
+                              : posix_spawn(&pid, file.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        return false;
+    }
+    ReapWhenDone(pid);
+    return true;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The desktop's own system information tool, looked up on PATH in a fixed order; relative
+// and empty PATH entries are skipped so that nothing is picked up from the current folder.
+std::string FindSystemInfoTool() {
+    static const char* const kTools[] = {"kinfocenter", "hardinfo", "gnome-system-monitor"};
+    const char* pathVar = std::getenv("PATH");
+    const std::string searchPath = pathVar != nullptr ? pathVar : "/usr/local/bin:/usr/bin:/bin";
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        std::size_t end = searchPath.find(':', start);
+        if (end == std::string::npos) {
+            end = searchPath.size();
+        }
+        std::string folder = searchPath.substr(start, end - start);
+        if (!folder.empty() && folder.front() == '/') {
+            folders.push_back(std::move(folder));
+        }
+        start = end + 1;
+    }
+    for (const char* tool : kTools) {
+        for (const std::string& folder : folders) {
+            const std::string candidate = folder + '/' + tool;
+            if (IsExecutableFile(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return {};
+}
+
+// Linux has no registry. This stand-in holds one key, the one that names the system
+// information tool, and only while such a tool is installed; every other key does not open.
+class LinuxRegistry final : public Registry {
+public:
+    long OpenKey(RegKey root, const std::string& subKey, std::uint32_t /*options*/,
+                 std::uint32_t /*access*/, RegKey* key) override {
+        if (root != kHKeyLocalMachine ||
+            !EqualsIgnoringCase(subKey, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO")) {
+            return kErrorFileNotFound;
+        }
+        std::string tool = FindSystemInfoTool();
+        if (tool.empty()) {
+            return kErrorFileNotFound;
+        }
+        std::lock_guard lock(mutex_);
+        nextHandle_ += 4;
+        open_[nextHandle_] = std::move(tool);
+        *key = nextHandle_;
+        return kErrorSuccess;
+    }
+
+    long QueryValue(RegKey key, const std::string& valueName, std::uint32_t* type,
+                    unsigned char* data, std::uint32_t* size) override {
+        std::lock_guard lock(mutex_);
+        const auto it = open_.find(key);
+        if (it == open_.end()) {
+            return kErrorInvalidHandle;
+        }
+        if (!EqualsIgnoringCase(valueName, "PATH")) {
+            return kErrorFileNotFound;
+        }
+        const std::uint32_t needed = static_cast<std::uint32_t>(it->second.size() + 1);
+        if (type != nullptr) {
+            *type = kRegSz;
+        }
+        if (size == nullptr) {
+            return data == nullptr ? kErrorSuccess : kErrorInvalidParameter;
+        }
+        if (data == nullptr) {
+            *size = needed;
+            return kErrorSuccess;
+        }
+        if (*size < needed) {
+            *size = needed;
+            return kErrorMoreData;
+        }
+        std::memcpy(data, it->second.c_str(), needed);
+        *size = needed;
+        return kErrorSuccess;
+    }
+
+    long CloseKey(RegKey key) override {
+        std::lock_guard lock(mutex_);
+        return open_.erase(key) == 1 ? kErrorSuccess : kErrorInvalidHandle;
+    }
+
+private:
+    static constexpr long kErrorInvalidParameter = 87;
+    std::mutex mutex_;
+    std::map<RegKey, std::string> open_;
+    RegKey nextHandle_ = 0x1000;
+};
+
+}  // namespace
+
+Registry& SystemRegistry() {
+    static LinuxRegistry registry;
+    return registry;
+}
+
+bool FindOrdinaryFile(const std::string& path) {
+    // Only the last name counts for hidden, as on Windows: a file inside ~/.local is visible.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.front() == '.') {
+        return false;
+    }
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool StartProgram(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::string arg0 = path;
+    char* const argv[] = {arg0.data(), nullptr};
+    return Spawn(path, argv, false);
+}
+
+void ShellOpen(const std::string& document) {
+    std::string program = "xdg-open";
+    std::string arg1 = document;
+    char* const argv[] = {program.data(), arg1.data(), nullptr};
+    Spawn(program, argv, true);
+}
+
+std::string ToCodePage(const std::u16string& text) {
+    std::string out(text.size(), '\0');
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    Converter converter(kCodePage, kUtf16);
+    std::size_t pos = 0;  // in UTF-16 units
+    while (pos < text.size()) {
+        char* inPtr = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + pos));
+        std::size_t inLeft = (text.size() - pos) * sizeof(char16_t);
+        const bool done = converter.ok() && converter.Run(&inPtr, &inLeft, &outPtr, &outLeft);
+        pos = text.size() - inLeft / sizeof(char16_t);
+        if (done) {
+            break;
+        }
+        // The unit at pos has no byte (or iconv is missing): one '?' per character, a
+        // surrogate pair being one character.
+        const char16_t unit = text[pos];
+        std::size_t skip = 1;
+        char byte = '?';
+        if (IsUnassignedIn1252(unit) || (!converter.ok() && unit < 0x80)) {
+            byte = static_cast<char>(unit);
+        } else if (IsHighSurrogate(unit) && pos + 1 < text.size() &&
+                   IsLowSurrogate(text[pos + 1])) {
+            skip = 2;
+        }
+        *outPtr++ = byte;
+        --outLeft;
+        pos += skip;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::u16string FromCodePage(const std::string& bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size() * sizeof(char16_t);
+    Converter converter(kUtf16, kCodePage);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        char* inPtr = const_cast<char*>(bytes.data() + pos);
+        std::size_t inLeft = bytes.size() - pos;
+        const bool done = converter.ok() && converter.Run(&inPtr, &inLeft, &outPtr, &outLeft);
+        pos = bytes.size() - inLeft;
+        if (done) {
+            break;
+        }
+        const unsigned char byte = static_cast<unsigned char>(bytes[pos]);
+        const char16_t unit =
+            IsUnassignedIn1252(byte) || (!converter.ok() && byte < 0x80) ? byte : u'?';
+        std::memcpy(outPtr, &unit, sizeof unit);
+        outPtr += sizeof unit;
+        outLeft -= sizeof unit;
+        ++pos;
+    }
+    out.resize(out.size() - outLeft / sizeof(char16_t));
+    return out;
+}
+
+std::string ProgramFolder() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) {
+            return ".";  // no /proc: the current folder is the best guess left
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string exe(buffer.data(), static_cast<std::size_t>(n));
+            const std::size_t slash = exe.find_last_of('/');
+            return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Window services the program relies on: modal dialogs centred over the main window, the
+// message box, handling pending events and the program's folder.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <utility>
+
+inline constexpr char kProgramTitle[] = "Zaprion";
+
+// Top-left of a dialog of outer size `dialog` centred over the outer rectangle `main`:
+// top first, then left, with fractions, and not kept inside the screen.
+QPoint CentredPosition(const QRect& main, const QSize& dialog);
+
+// Moves an unshown dialog to its centred place over the main window.
+void CentreOver(QWidget& dialog, const QWidget& mainWindow);
+
+// Constructing the dialog is its Load, so it runs before the dialog is measured and placed.
+// The dialog lives only for this call: nothing carries over to the next opening.
+template <class Dialog, class... Args>
+int ShowCentredModal(QWidget& mainWindow, Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)..., &mainWindow);
+    CentreOver(dialog, mainWindow);
+    return dialog.exec();
+}
+
+// OK only, no icon, the program's title.
+void ShowMessage(QWidget* parent, const QString& text);
+
+void HandlePendingEvents();
+
+QString ProgramFolder();

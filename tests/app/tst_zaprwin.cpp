@@ -1,0 +1,214 @@
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "GameFakes.h"
+#include "app/ZaprWin.h"
+#include "ui/ImageStore.h"
+
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+struct CountingFile : TimesFile {
+    ZaprMod& table;
+    int loads = 0;
+    int saves = 0;
+    ZaprMod saved;
+    explicit CountingFile(ZaprMod& t) : table(t) {}
+    void LoadTimes() override {
+        ++loads;
+        table.ResetTimes();
+    }
+    void SaveTimes() override {
+        ++saves;
+        saved = table;
+    }
+};
+
+QImage Shown(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+class TestZaprWin : public QObject {
+    Q_OBJECT
+
+    ZaprMod table;
+    std::unique_ptr<CountingFile> file;
+    FakeRandom random;
+    std::int64_t now = 0;
+    std::unique_ptr<ZaprWin> win;
+    ImageStore images;
+
+    template <class T>
+    T* child(const char* name) {
+        T* widget = win->findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return widget;
+    }
+    QString display() { return child<QLineEdit>("TimerDisp")->text(); }
+    void click() { QTest::mouseClick(child<QPushButton>("HitBtn"), Qt::LeftButton); }
+    void advance(int ms) {
+        now += ms * kMs;
+        win->gameTimer().CatchUp();
+    }
+    bool targetShows(int picture) {
+        const QPushButton* hit = child<QPushButton>("HitBtn");
+        return Shown(hit->icon().pixmap(hit->iconSize())) ==
+               Shown(images.Picture(picture).pixmap(hit->iconSize()));
+    }
+    bool lightShows(int picture) {
+        return Shown(child<QLabel>("ZaprLight")->pixmap()) ==
+               Shown(images.Pixmap(picture, win->devicePixelRatioF()));
+    }
+
+private slots:
+    void init() {
+        table = ZaprMod{};
+        file = std::make_unique<CountingFile>(table);
+        now = 0;
+        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+    }
+    void cleanup() { win.reset(); }
+
+    void opensInTheIdleLook() {
+        QCOMPARE(win->windowTitle(), QStringLiteral("Zaprion"));
+        QCOMPARE(child<QPushButton>("HitBtn")->text(), QString());
+        QVERIFY(targetShows(PicStart));
+        QVERIFY(lightShows(PicLightRed));
+        auto* disp = child<QLineEdit>("TimerDisp");
+        QCOMPARE(disp->text(), QStringLiteral("!! Zaprion !!"));
+        QCOMPARE(disp->font().pointSize(), 24);
+        QCOMPARE(disp->alignment(), Qt::AlignCenter);
+        QVERIFY(!disp->isReadOnly());
+        QCOMPARE(child<QPushButton>("ExitBtn")->text(), QStringLiteral("Exit"));
+        QCOMPARE(child<QPushButton>("OpenHowTo")->text(), QStringLiteral("How to Play"));
+        QCOMPARE(child<QPushButton>("ZaprAbout")->text(), QStringLiteral("About Zaprion"));
+        QCOMPARE(win->focusWidget(), child<QPushButton>("HitBtn"));
+        QCOMPARE(file->loads, 1);
+    }
+
+    void controlsSitAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("HitBtn") << "HitBtn" << QRect(184, 72, 137, 129);
+        QTest::newRow("TimerDisp") << "TimerDisp" << QRect(128, 8, 185, 49);
+        QTest::newRow("ZaprLight, inside its frame") << "ZaprLight" << QRect(8, 16, 33, 33);
+        QTest::newRow("LightFrame") << "LightFrame" << QRect(120, 104, 49, 57);
+        QTest::newRow("ExitBtn") << "ExitBtn" << QRect(8, 176, 81, 25);
+    }
+    void controlsSitAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QCOMPARE(win->findChild<QWidget*>(name)->geometry(), rect);
+    }
+
+    void clientAreaOpensAtItsPlaceAndIgnoresResizing() {
+        QWidget* client = win->centralWidget();
+        QCOMPARE(client->size(), QSize(329, 240));
+        QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
+        win->resize(800, 600);
+        QCOMPARE(child<QPushButton>("HitBtn")->geometry(), QRect(184, 72, 137, 129));
+    }
+
+    void tabOrderStartsAtTheTarget() {
+        QStringList order;
+        QWidget* w = child<QPushButton>("HitBtn");
+        for (int i = 0; i < 5; ++i) {
+            order << w->objectName();
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus) {
+                w = w->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order, (QStringList{"HitBtn", "TimerDisp", "ExitBtn", "OpenHowTo", "ZaprAbout"}));
+    }
+
+    void menusHoldTheirItemsWithoutAccessKeys() {
+        QStringList items;
+        for (QAction* top : win->menuBar()->actions()) {
+            items << top->text() + ":";
+            for (QAction* a : top->menu()->actions()) {
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                QVERIFY(a->shortcut().isEmpty());
+            }
+        }
+        QCOMPARE(items, (QStringList{"Zaprion:", "Show Times", "Clear Times", "-", "Exit",
+                                     "Help:", "How to play", "About Zaprion"}));
+        QVERIFY(!items.join(QString()).contains(QLatin1Char('&')));
+    }
+
+    void aGamePlayedWithClicks() {
+        random.next = 0.0f;  // 250 ms wait
+        click();
+        QVERIFY(targetShows(PicReady));
+        QVERIFY(lightShows(PicLightRed));
+        advance(250);
+        QVERIFY(targetShows(PicTarget));
+        QVERIFY(lightShows(PicLightGreen));
+        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
+        advance(10);
+        QCOMPARE(display(), QStringLiteral("0:00.01"));
+        advance(61000);  // 6100 ticks do not qualify against the defaults
+        click();
+        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
+        QVERIFY(targetShows(PicStart));
+        QVERIFY(lightShows(PicLightRed));
+        QCOMPARE(table.CurTime, Ticks{0});
+    }
+
+    // A click is judged against every interval that has elapsed, even if the loop has not
+    // yet delivered the firings.
+    void clickCountsTicksNotYetDelivered() {
+        random.next = 0.0f;
+        click();
+        advance(250);
+        now += 60050 * kMs;  // the loop was busy: nothing delivered yet
+        QStringList shown;
+        connect(child<QLineEdit>("TimerDisp"), &QLineEdit::textChanged, this,
+                [&](const QString& text) { shown << text; });
+        click();
+        QCOMPARE(shown.value(shown.size() - 2), QStringLiteral("1:00.05"));
+        QCOMPARE(shown.last(), QStringLiteral("!! Zaprion !!"));
+    }
+
+    void clearTimesDuringAGameResetsSavesAndTheGameGoesOn() {
+        table.HiTimes[10] = 100;
+        random.next = 0.0f;
+        click();
+        advance(250);
+        advance(50);
+        win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(file->saves, 1);
+        QCOMPARE(file->saved.HiTimes[10], kDefaultTime);
+        QVERIFY(win->game().Running());
+        advance(20);
+        QCOMPARE(table.CurTime, Ticks{7});
+    }
+
+    void exitDuringTheFoulPauseEndsAtOnce() {
+        random.next = 0.0f;
+        click();
+        QTimer::singleShot(50, win.get(), [this] { child<QPushButton>("ExitBtn")->click(); });
+        click();  // foul: returns when the pause is cut short
+        QVERIFY(!win->isVisible());
+        // Nothing ran on the closing window after the pause.
+        QCOMPARE(display(), QStringLiteral("!! F O U L !!"));
+        QVERIFY(!win->game().Playing());
+    }
+};
+
+QTEST_MAIN(TestZaprWin)
+#include "tst_zaprwin.moc"

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test. Exits non-zero on any failure.
+set -eu
+cd "$(dirname "$0")/.."
+tools/deps.sh test
+export QT_QPA_PLATFORM=offscreen
+
+echo "== native build and tests"
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default --timeout 600
+
+echo "== the whole suite under address and undefined-behaviour sanitizers"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan --timeout 900
