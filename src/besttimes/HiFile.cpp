@@ -62,9 +62,10 @@ QString FileIn(const QString& folder) {
     return folder + QChar(platform::kPathSeparator) + QLatin1String(kHiFileName);
 }
 
-// Paths cross the platform boundary as code-page bytes.
+// The platform takes paths as the system's own file-name bytes (the ANSI code page on Windows,
+// UTF-8 on Linux), which is what QFile::encodeName gives.
 std::string ToPlatform(const QString& path) {
-    return platform::ToCodePage(path.toStdU16String());
+    return QFile::encodeName(path).toStdString();
 }
 
 std::filesystem::path ToFsPath(const QString& path) {
@@ -195,7 +196,7 @@ std::optional<DecodedTable> DecodeTable(std::string_view bytes, std::string* fau
 }
 
 HiLocations HiLocations::ForThisProgram() {
-    return {QString::fromStdU16String(platform::FromCodePage(platform::ProgramFolder())),
+    return {QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder())),
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
 }
 

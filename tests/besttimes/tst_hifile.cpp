@@ -504,7 +504,7 @@ void TestHiFile::fileExists() {
         default:
             break;
     }
-    QCOMPARE(FileExists(path.toStdString()), exists);
+    QCOMPARE(FileExists(QFile::encodeName(path).toStdString()), exists);
 }
 
 QTEST_GUILESS_MAIN(TestHiFile)
