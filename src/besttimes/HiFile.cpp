@@ -168,6 +168,10 @@ std::optional<DecodedTable> DecodeTable(std::string_view bytes, std::string* fau
         std::string value = ReverseText(ScrambleText(line));
         const int place = (count + 1) / 2;
         if (count % 2 == 1) {
+            // A stray CR inside a name line is what EncodeTable leaves out, so the loaded
+            // table is already the one the next save writes.
+            std::erase_if(value,
+                          [](char c) { return MasksToLineBreak(static_cast<unsigned char>(c)); });
             decoded.names[place - 1] = std::move(value);
         } else if (const auto time = ParseTime(value)) {
             decoded.times[place - 1] = *time;

@@ -47,7 +47,9 @@ struct DecodedTable {
 // read alike, while a CR-only file is one long line and therefore too short. The last line may
 // lack its line end. Lines after the 20th are ignored. A time line must read, unmasked and
 // reversed, as an optional blank or minus sign and decimal digits in -32768..32767; names are
-// taken as they are. Out-of-order and negative times are accepted.
+// taken as they are, less any CR left inside the line (EncodeTable could not write it back).
+// Out-of-order and negative times are accepted. A decoded table encodes to bytes that decode
+// to it again.
 // nullopt when the bytes cannot be a table; then *fault (if given) says why, in plain English.
 std::optional<DecodedTable> DecodeTable(std::string_view bytes, std::string* fault = nullptr);
 

@@ -137,10 +137,11 @@ void TestHiCodec::acceptedFiles_data() {
     QTest::newRow("leading zeros in a time") << FileWith(">>?qpvmo~E?>>", "/)//?") << name << 60;
     QTest::newRow("minus zero") << FileWith(">>?qpvmo~E?>>", "/2") << name << 0;
     QTest::newRow("time without a sign position") << FileWith(">>?qpvmo~E?>>", "*") << name << 5;
-    QTest::newRow("a CR inside a line stays in the name")
-        << FileWith("q\rq", "///)?") << QByteArray("n\x12n") << 6000;
-    QTest::newRow("only the CR right before LF is a line end")
-        << FileWith("q\r", "///)?") << QByteArray("\x12n") << 6000;
+    // It could not be written back: the next save would differ from the table in memory.
+    QTest::newRow("a CR inside a name line is left out of the name")
+        << FileWith("q\rq", "///)?") << QByteArray("nn") << 6000;
+    QTest::newRow("only the CR right before LF is a line end, another one is left out")
+        << FileWith("q\r", "///)?") << QByteArray("n") << 6000;
 }
 
 void TestHiCodec::acceptedFiles() {

@@ -1,0 +1,98 @@
+// Arbitrary bytes as HiTable.dat on a real disk, read by LoadTimes: either the table is
+// loaded and the file left alone, or the file is kept aside byte for byte, the player is
+// told once and the defaults are written fresh.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "besttimes/HiFile.h"
+
+namespace {
+
+// In memory where possible: the saves sync to disk, which would slow every run down.
+QString MakeBaseFolder() {
+    QByteArray pattern = QDir(QStringLiteral("/dev/shm")).exists()
+                             ? QByteArray("/dev/shm/zaprion-fuzz-XXXXXX")
+                             : QFile::encodeName(QDir::tempPath() + "/zaprion-fuzz-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    return QFile::decodeName(pattern);
+}
+
+const QString& BaseFolder() {
+    static const QString base = [] {
+        const QString folder = MakeBaseFolder();
+        std::atexit([] { QDir(BaseFolder()).removeRecursively(); });
+        return folder;
+    }();
+    return base;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList Listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+bool SameEntries(const ZaprMod& table, const DecodedTable& decoded) {
+    ZaprMod expected = table;
+    decoded.StoreIn(expected);
+    return expected == table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString prog = BaseFolder() + "/prog";
+    QDir(prog).removeRecursively();
+    QDir().mkpath(prog);
+    const QString path = prog + "/HiTable.dat";
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    {
+        QFile file(path);
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    ZaprMod table;
+    table.HiNames[0] = "entry 0";
+    table.CurTime = 7;
+    QStringList told;
+    HiFile hiFile(
+        table, [&told](const QString& message) { told << message; },
+        HiLocations{prog, BaseFolder() + "/data"});
+    hiFile.LoadTimes();
+
+    FUZZ_CHECK(table.HiNames[0] == "entry 0" && table.CurTime == 7);
+    std::string fault;
+    if (const auto decoded =
+            DecodeTable(std::string_view(bytes.constData(), bytes.size()), &fault)) {
+        FUZZ_CHECK(SameEntries(table, *decoded));
+        FUZZ_CHECK(told.isEmpty());
+        FUZZ_CHECK(ReadBytes(path) == bytes);
+        FUZZ_CHECK(Listing(prog) == QStringList{"HiTable.dat"});
+    } else {
+        ZaprMod defaults = table;
+        defaults.ResetTimes();
+        FUZZ_CHECK(table == defaults);
+        FUZZ_CHECK(told.size() == 1);
+        FUZZ_CHECK(told[0].contains(QString::fromStdString(fault)));
+        FUZZ_CHECK(ReadBytes(path + ".damaged") == bytes);
+        FUZZ_CHECK(ReadBytes(path) == QByteArray::fromStdString(EncodeTable(defaults)));
+        FUZZ_CHECK((Listing(prog) == QStringList{"HiTable.dat", "HiTable.dat.damaged"}));
+    }
+    FUZZ_CHECK(!QDir(BaseFolder() + "/data").exists());
+    return 0;
+}
