@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -84,6 +85,27 @@ bool Occupied(const QString& path) {
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// A save killed at the wrong moment leaves its temporary behind: QSaveFile's named copy
+// (HiTable.dat.XXXXXX, linked in just before its final rename, or .new.XXXXXX and
+// .probe.XXXXXX) or the finished HiTable.dat.new that was to replace a link. They are ours
+// and would pile up, so a start removes them; kept-aside damaged files are never touched.
+void RemoveLeftovers(const QString& folder) {
+    if (folder.isEmpty()) {
+        return;
+    }
+    static const QRegularExpression leftover(
+        QStringLiteral("^HiTable\\.dat(\\.new|(\\.new|\\.probe)?\\.[A-Za-z]{6})$"));
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("HiTable.dat.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QFileInfo info(dir.filePath(name));
+        if (leftover.match(name).hasMatch() && info.isFile() && !info.isSymLink()) {
+            QFile::remove(info.filePath());
+        }
+    }
 }
 
 // Renames the file to the first free HiTable.dat.damaged[.n] beside it; never replaces one.
@@ -214,6 +236,8 @@ QString HiFile::SavePath() const {
 }
 
 void HiFile::LoadTimes() {
+    RemoveLeftovers(where_.programFolder);
+    RemoveLeftovers(where_.dataFolder);
     const QString programPath = FileIn(where_.programFolder);
     const QString savePath = SavePath();
     // Where the program folder cannot be written, the data folder holds the newer file; one in

@@ -128,6 +128,8 @@ private slots:
     void failedSaveKeepsOldFileAndTable_data();
     void failedSaveKeepsOldFileAndTable();
     void failureIsToldAgainOnlyAfterASaveSucceeded();
+    void leftoversOfAKilledSaveAreRemovedAtStart_data();
+    void leftoversOfAKilledSaveAreRemovedAtStart();
     void symlinkIsReplacedNotWrittenThrough_data();
     void symlinkIsReplacedNotWrittenThrough();
     void missingProgramFolderFallsBackToDataFolder();
@@ -339,6 +341,49 @@ void TestHiFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
     QCOMPARE(run.told.size(), 1);
     QVERIFY(!failingSave());
     QCOMPARE(run.told.size(), 2);
+}
+
+void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("QSaveFile's copy, linked in before its rename")
+        << "HiTable.dat.FIpesX" << int(Ordinary) << true;
+    QTest::newRow("the copy that was to replace a link")
+        << "HiTable.dat.new" << int(Ordinary) << true;
+    QTest::newRow("QSaveFile's copy of that") << "HiTable.dat.new.aBcDeF" << int(Ordinary) << true;
+    QTest::newRow("the folder probe's copy") << "HiTable.dat.probe.QwErTy" << int(Ordinary) << true;
+    QTest::newRow("a damaged file kept aside") << "HiTable.dat.damaged" << int(Ordinary) << false;
+    QTest::newRow("the second one kept aside") << "HiTable.dat.damaged.1" << int(Ordinary) << false;
+    QTest::newRow("another name") << "HiTable.dat.bak" << int(Ordinary) << false;
+    QTest::newRow("digits are not QSaveFile's") << "HiTable.dat.2024ab" << int(Ordinary) << false;
+    QTest::newRow("a folder of that name") << "HiTable.dat.FIpesX" << int(Folder) << false;
+}
+
+void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(bool, removed);
+    const QByteArray table = QByteArray::fromStdString(EncodeTable(Custom("kept")));
+    WriteBytes(path_, table);
+    for (const QString& folder : {prog_, where_.dataFolder}) {
+        QVERIFY(QDir().mkpath(folder));
+        if (kind == Folder) {
+            QVERIFY(QDir().mkdir(folder + "/" + name));
+        } else {
+            WriteBytes(folder + "/" + name, "left over");
+        }
+    }
+
+    Run run(where_);
+    run.file.LoadTimes();
+    QVERIFY(SameEntries(run.table, Custom("kept")));
+    QVERIFY(run.told.isEmpty());
+    QCOMPARE(ReadBytes(path_), table);
+    for (const QString& folder : {prog_, where_.dataFolder}) {
+        QCOMPARE(QFileInfo::exists(folder + "/" + name), !removed);
+    }
 }
 
 void TestHiFile::symlinkIsReplacedNotWrittenThrough_data() {

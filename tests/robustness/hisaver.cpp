@@ -1,0 +1,36 @@
+// Saves SequenceTable(k), k = start, start + 1, ... into HiTable.dat in the given folder until
+// it is killed. Before each save it writes k (8 bytes, one write) to its standard output, so
+// whoever kills it knows which table it was writing. Exits 3 if a save fails.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "SaveSequence.h"
+#include "besttimes/HiFile.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: hisaver <folder> <first table>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    ZaprMod table;
+    HiFile file(
+        table,
+        [](const QString& message) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::exit(3);
+        },
+        HiLocations{folder, folder + QStringLiteral("/unused-data-folder")});
+    for (std::int64_t k = std::strtoll(argv[2], nullptr, 10);; ++k) {
+        table = SequenceTable(k);
+        if (write(STDOUT_FILENO, &k, sizeof k) != sizeof k) {
+            return 4;
+        }
+        if (!file.SaveTimes()) {
+            return 3;
+        }
+    }
+}
