@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "info/HowTo.h"
+#include "info/ZaprAboutW.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -127,9 +129,13 @@ void ZaprWin::HitBtnClick() {
     game_.HitBtnClick();
 }
 
-void ZaprWin::ZaprAboutClick() {}
+void ZaprWin::ZaprAboutClick() {
+    ShowCentredModal<ZaprAboutW>(*this);
+}
 
-void ZaprWin::OpenHowToClick() {}
+void ZaprWin::OpenHowToClick() {
+    ShowCentredModal<HowTo>(*this);
+}
 
 void ZaprWin::ZaprShowClick() {}
 
