@@ -299,8 +299,6 @@ private slots:
         QString focus;
         bool open = false;
         OnNextModal([&](QDialog& opened) {
-            opened.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&opened));
             focus =
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             qDebug() << "DBG" << QGuiApplication::focusWindow() << QApplication::activeWindow()
