@@ -117,19 +117,6 @@ std::string ScrambleText(std::string_view text) {
     return result;
 }
 
-std::string CleanName(std::string_view typed) {
-    std::string result;
-    result.reserve(typed.size());
-    for (const char c : typed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || MasksToLineBreak(byte) || (byte ^ kScrambleMask) == 0) {
-            continue;
-        }
-        result += c;
-    }
-    return result;
-}
-
 std::string EncodeTable(const ZaprMod& table) {
     std::string bytes;
     for (int i = 1; i <= kPlaces; ++i) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "besttimes/TimesFile.h"
 #include "besttimes/ZaprMod.h"
 
 // Below 0x20 the xor only touches the low five bits, so every byte keeps its block of 32:
@@ -26,10 +27,6 @@ inline constexpr std::size_t kMaxLineLength = 32767;
 
 // Each byte xor kScrambleMask; its own inverse.
 std::string ScrambleText(std::string_view text);
-
-// Removes what must never reach a name: control bytes (a pasted line break, a tab), DEL, and any
-// byte that would mask to CR, LF or NUL.
-std::string CleanName(std::string_view typed);
 
 // The 20 stored lines with their CR LF. A name byte that would mask to CR or LF is left out and a
 // name is cut at kMaxLineLength, so whatever the table holds, the file reads back as a table.
@@ -65,7 +62,7 @@ struct HiLocations {
 };
 
 // LoadTimes and SaveTimes for one table. Nothing stays open between calls.
-class HiFile {
+class HiFile final : public TimesFile {
 public:
     // Receives each message for the player; the window shows it in a message box.
     using Tell = std::function<void(const QString& message)>;
@@ -75,12 +72,12 @@ public:
     // Fills entries 1 to 10 from the file. No file: defaults, written at once. A file that
     // cannot be read as a table is renamed aside (HiTable.dat.damaged, .damaged.1, ...),
     // the defaults are written fresh and the player is told where the old file went.
-    void LoadTimes();
+    void LoadTimes() override;
 
     // Replaces the file atomically with entries 1 to 10. On failure the old file and the table
     // in memory stay as they were and the player is told, once until a save succeeds again.
     // Returns whether the file now holds the table.
-    bool SaveTimes();
+    bool SaveTimes() override;
 
     // The file SaveTimes writes: in the program folder, or in the data folder when the
     // program folder cannot be written.

@@ -57,8 +57,6 @@ private slots:
     void everyByteThatCannotBreakALineSurvives();
     void aNameCanNeverBreakTheFile_data();
     void aNameCanNeverBreakTheFile();
-    void cleanName_data();
-    void cleanName();
 };
 
 void TestHiCodec::maskKeepsPrintableCharactersOffLineBreaks() {
@@ -244,32 +242,6 @@ void TestHiCodec::aNameCanNeverBreakTheFile() {
     DecodedTable expected = DecodedWith(readBack, 42);
     expected.names[1] = Bytes(readBack);
     QCOMPARE(*decoded, expected);
-}
-
-void TestHiCodec::cleanName_data() {
-    QTest::addColumn<QByteArray>("typed");
-    QTest::addColumn<QByteArray>("clean");
-
-    QTest::newRow("plain name") << QByteArray("Ann") << QByteArray("Ann");
-    QTest::newRow("pasted CR LF") << QByteArray("Ann\r\nBob") << QByteArray("AnnBob");
-    QTest::newRow("tab") << QByteArray("A\tB") << QByteArray("AB");
-    QTest::newRow("DEL") << QByteArray(
-                                "A\x7F"
-                                "B")
-                         << QByteArray("AB");
-    QTest::newRow("bytes that mask to LF, CR or NUL")
-        << QByteArray("A") + char('\n' ^ kScrambleMask) + char('\r' ^ kScrambleMask) +
-               char(kScrambleMask) + "B"
-        << QByteArray("AB");
-    QTest::newRow("blanks and code-page letters kept")
-        << QByteArray(" Zo\xEB \xA0") << QByteArray(" Zo\xEB \xA0");
-    QTest::newRow("nothing but control characters") << QByteArray("\r\n\t") << QByteArray();
-}
-
-void TestHiCodec::cleanName() {
-    QFETCH(QByteArray, typed);
-    QFETCH(QByteArray, clean);
-    QCOMPARE(QByteArray::fromStdString(CleanName(Bytes(typed))), clean);
 }
 
 QTEST_GUILESS_MAIN(TestHiCodec)
