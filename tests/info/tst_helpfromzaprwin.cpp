@@ -3,25 +3,16 @@
 #include <QTest>
 
 #include "ModalProbe.h"
-#include "app/GameFakes.h"
-#include "app/ZaprWin.h"
+#include "app/WindowRig.h"
 #include "ui/Toolkit.h"
 
-namespace {
-
-struct NoFile : TimesFile {
-    ZaprMod& table;
-    explicit NoFile(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
-};
-
-}  // namespace
-
-class TestHelpFromZaprWin : public QObject {
+class TestHelpFromZaprWin : public QObject, WindowRig {
     Q_OBJECT
 
 private slots:
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
+
     void opensCentredAndModal_data() {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<bool>("isMenuItem");
@@ -42,13 +33,6 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, title);
 
-        ZaprMod table;
-        NoFile file(table);
-        FakeRandom random;
-        ZaprWin win(table, file, random);
-        win.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&win));
-
         QString name;
         QString shownTitle;
         QPoint at;
@@ -58,13 +42,13 @@ private slots:
             name = opened.objectName();
             shownTitle = opened.windowTitle();
             at = opened.frameGeometry().topLeft();
-            centred = CentredPosition(win.frameGeometry(), opened.frameGeometry().size());
+            centred = CentredPosition(win->frameGeometry(), opened.frameGeometry().size());
             modal = opened.isModal() && QApplication::activeModalWidget() == &opened;
         });
         if (isMenuItem) {
-            win.findChild<QAction*>(opener)->trigger();
+            win->findChild<QAction*>(opener)->trigger();
         } else {
-            QTest::mouseClick(win.findChild<QPushButton*>(opener), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(opener), Qt::LeftButton);
         }
         QCOMPARE(name, dialog);
         QCOMPARE(shownTitle, title);
