@@ -23,8 +23,9 @@ int Game::WaitInterval(float r) {
 
 void Game::HitBtnClick() {
     if (!playing_) {
-        // A game started inside the foul pause would be cut short when the pause ends.
-        if (!inFoulPause_) {
+        // A game started inside the foul pause, or in the moment between the name entry and
+        // the Hall of Fame, would be cut short when the pause or the result ends.
+        if (!inFoulPause_ && !inResult_) {
             Start();
         }
     } else if (!running_) {
@@ -67,7 +68,9 @@ void Game::Stop() {
     timer_.SetEnabled(false);
     if (table_.FindPlace(table_.CurTime) > 0) {
         view_.ShowTime(kWellDoneText);
+        inResult_ = true;
         view_.TimeQualified();
+        inResult_ = false;
     }
     view_.ShowTime(kIdleText);
     view_.ShowLight(PicLightRed);

@@ -72,6 +72,8 @@ public:
     bool Playing() const { return playing_; }
     bool Running() const { return running_; }
     bool InFoulPause() const { return inFoulPause_; }
+    // A finished time is being recorded: the name entry and the Hall of Fame are open.
+    bool InResult() const { return inResult_; }
 
     // floor(r * 751 + 250): one of the 751 waits from 250 to 1000 ms.
     static int WaitInterval(float r);
@@ -88,4 +90,5 @@ private:
     bool playing_ = false;
     bool running_ = false;
     bool inFoulPause_ = false;
+    bool inResult_ = false;
 };

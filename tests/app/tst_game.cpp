@@ -135,6 +135,26 @@ private slots:
         QVERIFY(game->Playing());
     }
 
+    // A click queued before the name entry closed can reach the window before the Hall of
+    // Fame opens.
+    void clickBetweenTheResultDialogsStartsNoGame() {
+        playToGreen();
+        tick(10);
+        bool inResult = false;
+        view.onQualified = [&] {
+            inResult = game->InResult();
+            game->HitBtnClick();
+        };
+        game->HitBtnClick();
+        QVERIFY(inResult);
+        QVERIFY(!game->InResult());
+        QVERIFY(!game->Playing());
+        QVERIFY(!timer.enabled);
+        QCOMPARE(random.reseeds, 1);
+        game->HitBtnClick();
+        QVERIFY(game->Playing());
+    }
+
     void windowClosedDuringFoulPauseIsLeftAlone() {
         game->HitBtnClick();
         view.log.clear();
