@@ -27,7 +27,7 @@ rounds=30,15,5,2
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-quiet_qt() { grep -v -e 'propagateSizeHints' -e 'XDG_RUNTIME_DIR' || true; }
+quiet_qt() { grep --line-buffered -v -e 'propagateSizeHints' -e 'XDG_RUNTIME_DIR' || true; }
 
 stress_pid=""
 xvfb_pid=""

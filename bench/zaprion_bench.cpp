@@ -6,6 +6,7 @@
 //   --limit                 one game stopped after the 32767-tick limit (5.5 minutes)
 //   --cpu [--server-pid N]  idle, counting and foul pause; with N, the X server's CPU too
 //   --startup [--runs N]    first painted frame and peak RSS against a minimal window
+//   --verbose               one line per round as well
 //   --header                print the header of the accuracy table first
 //   --minimal | --zaprion   (child processes of --startup)
 #include <sys/resource.h>
@@ -201,6 +202,7 @@ public:
 
     std::int64_t greenLoNs() const { return greenLoNs_; }
     std::int64_t greenHiNs() const { return greenHiNs_; }
+    std::int64_t pressNs() const { return pressNs_; }
     std::int64_t releaseNs() const { return releaseNs_; }
     int lastShownTicks() const { return lastShownTicks_; }
 
@@ -211,6 +213,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Timer) {
             lastTimerEventNs_ = Now();
+        } else if (watched == hitBtn_ && event->type() == QEvent::MouseButtonPress && greenSeen_) {
+            pressNs_ = Now();
         } else if (watched == hitBtn_ && event->type() == QEvent::MouseButtonRelease &&
                    greenSeen_) {
             releaseNs_ = Now();
@@ -229,6 +233,7 @@ private:
     std::int64_t lastTimerEventNs_ = 0;
     std::int64_t greenLoNs_ = 0;
     std::int64_t greenHiNs_ = 0;
+    std::int64_t pressNs_ = 0;
     std::int64_t releaseNs_ = 0;
     int lastShownTicks_ = -1;
 };
@@ -239,6 +244,7 @@ struct Round {
     int hi;        //   (the bracket spans the few microseconds of the handler)
     int atInput;   // the true count at the moment the input event was posted
     double lagMs;  // from posting the input to handling it
+    double pressLagMs;
 };
 
 // Plays one game per round: green, then a press and release posted from another thread at the
@@ -281,6 +287,7 @@ std::vector<Round> PlayRounds(Harness& h, double delaySeconds, int rounds) {
         r.hi = clamp(TicksIn(doneNs - h.greenLoNs()));
         r.atInput = clamp(TicksIn(postedNs - h.greenHiNs()));
         r.lagMs = (h.releaseNs() - postedNs) / 1e6;
+        r.pressLagMs = (h.pressNs() - postedNs) / 1e6;
         results.push_back(r);
         if (static_cast<int>(results.size()) == rounds) {
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
@@ -303,7 +310,7 @@ void PrintAccuracyHeader() {
 }
 
 int Accuracy(const QString& condition, bool stalls, const std::vector<double>& delays,
-             const std::vector<int>& rounds) {
+             const std::vector<int>& rounds, bool verbose) {
     Harness h;
     std::unique_ptr<Staller> staller;
     if (stalls) {
@@ -318,6 +325,11 @@ int Accuracy(const QString& condition, bool stalls, const std::vector<double>& d
         double maxLag = 0;
         int exact = 0;
         for (const Round& r : rs) {
+            if (verbose) {
+                std::printf(
+                    "  round: shown %d, true %d..%d, at input %d, lag %.1f ms (press %.1f ms)\n",
+                    r.shown, r.lo, r.hi, r.atInput, r.lagMs, r.pressLagMs);
+            }
             const int e = r.shown < r.lo ? r.shown - r.lo : (r.shown > r.hi ? r.shown - r.hi : 0);
             errors.push_back(e);
             exact += e == 0;
@@ -567,10 +579,10 @@ int main(int argc, char* argv[]) {
     if (has("--accuracy")) {
         rc |= Accuracy(value("--condition", has("--stalls") ? "stalls" : "quiet"), has("--stalls"),
                        ParseList<double>(value("--delays", "0.1,1,5,30")),
-                       ParseList<int>(value("--rounds", "30,15,5,2")));
+                       ParseList<int>(value("--rounds", "30,15,5,2")), has("--verbose"));
     }
     if (has("--limit")) {
-        rc |= Accuracy(QStringLiteral("limit"), false, {330.0}, {1});
+        rc |= Accuracy(QStringLiteral("limit"), false, {330.0}, {1}, has("--verbose"));
     }
     if (has("--cpu")) {
         rc |= Cpu(value("--server-pid", "0").toLong());
