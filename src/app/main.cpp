@@ -11,6 +11,11 @@ int main(int argc, char* argv[]) {
     // folder cannot be written.
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
+    // cut the captions off.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.0);
+    QApplication::setFont(font);
 
     ZaprMod table;
     ZaprWin* window = nullptr;
