@@ -7,6 +7,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "besttimes/HiEntry.h"
+#include "besttimes/HiTable.h"
+#include "info/HowTo.h"
+#include "info/ZaprAboutW.h"
+#include "ui/CommandButtons.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -17,14 +22,6 @@ constexpr int kClientLeft = 5400;
 constexpr int kClientTop = 4665;
 constexpr int kClientWidth = 4935;
 constexpr int kClientHeight = 3600;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width,
-                        int height) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(*button, left, top, width, height);
-    return button;
-}
 
 }  // namespace
 
@@ -70,9 +67,9 @@ void ZaprWin::BuildControls() {
     client_->setObjectName(QStringLiteral("ZaprClient"));
     setCentralWidget(client_);
 
-    zaprAbout_ = MakeButton(client_, "ZaprAbout", 120, 360, 1215, 375);
-    openHowTo_ = MakeButton(client_, "OpenHowTo", 120, 1440, 1215, 375);
-    exitBtn_ = MakeButton(client_, "ExitBtn", 120, 2640, 1215, 375);
+    zaprAbout_ = MakeCommandButton(client_, "ZaprAbout", 120, 360, 1215, 375);
+    openHowTo_ = MakeCommandButton(client_, "OpenHowTo", 120, 1440, 1215, 375);
+    exitBtn_ = MakeCommandButton(client_, "ExitBtn", 120, 2640, 1215, 375);
 
     lightFrame_ = new QFrame(client_);
     lightFrame_->setObjectName(QStringLiteral("LightFrame"));
@@ -88,7 +85,7 @@ void ZaprWin::BuildControls() {
     timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
     PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
 
-    hitBtn_ = MakeButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
+    hitBtn_ = MakeCommandButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(PicTarget));
 
     setTabOrder(hitBtn_, timerDisp_);
@@ -127,11 +124,17 @@ void ZaprWin::HitBtnClick() {
     game_.HitBtnClick();
 }
 
-void ZaprWin::ZaprAboutClick() {}
+void ZaprWin::ZaprAboutClick() {
+    ShowCentredModal<ZaprAboutW>(*this);
+}
 
-void ZaprWin::OpenHowToClick() {}
+void ZaprWin::OpenHowToClick() {
+    ShowCentredModal<HowTo>(*this);
+}
 
-void ZaprWin::ZaprShowClick() {}
+void ZaprWin::ZaprShowClick() {
+    ShowCentredModal<HiTable>(*this, table_, file_);
+}
 
 void ZaprWin::ZaprClearClick() {
     table_.ResetTimes();
@@ -162,7 +165,10 @@ void ZaprWin::ShowTime(const std::string& text) {
     timerDisp_->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void ZaprWin::TimeQualified() {}
+void ZaprWin::TimeQualified() {
+    ShowCentredModal<HiEntry>(*this, table_, file_);
+    ShowCentredModal<HiTable>(*this, table_, file_);
+}
 
 bool ZaprWin::Pause(double seconds) {
     return ::Pause(seconds, pause_) && !closing_;

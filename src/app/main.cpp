@@ -2,26 +2,27 @@
 #include <QIcon>
 
 #include "app/ZaprWin.h"
-
-namespace {
-// Holds the table for this run only, until the best-times file joins.
-struct SessionTimes final : TimesFile {
-    ZaprMod& table;
-    explicit SessionTimes(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
-};
-}  // namespace
+#include "besttimes/HiFile.h"
+#include "ui/Toolkit.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Names the per-user data folder, where the best times live when the program's own
+    // folder cannot be written.
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
+    // cut the captions off.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.0);
+    QApplication::setFont(font);
 
     ZaprMod table;
-    SessionTimes file(table);
+    ZaprWin* window = nullptr;
+    HiFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
     ClockSeededRandom random;
-    ZaprWin window(table, file, random);
-    window.show();
+    ZaprWin mainWindow(table, file, random);
+    window = &mainWindow;
+    mainWindow.show();
     return QApplication::exec();
 }
