@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/ZaprWin.h"
+#include "besttimes/HiFile.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ struct NoPlaces final : TimesFile {
         table.ResetTimes();
         table.HiTimes.fill(0);
     }
-    void SaveTimes() override {}
-};
-
-struct InMemoryTimes final : TimesFile {
-    ZaprMod& table;
-    explicit InMemoryTimes(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
+    bool SaveTimes() override { return true; }
 };
 
 // "m:ss.hh" back to ticks; nullopt for the status texts.
@@ -435,15 +429,23 @@ int Cpu(long serverPid) {
 // A child process: build one window, report when its first frame has been painted.
 int Child(bool zaprion, int& argc, char** argv) {
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window;
     ZaprMod table;
-    InMemoryTimes file(table);
+    std::optional<HiFile> file;
     ClockSeededRandom random;
+    std::unique_ptr<QWidget> window;
     if (zaprion) {
         // As the game's main() does.
         QApplication::setApplicationName(QStringLiteral("zaprion"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
-        window = std::make_unique<ZaprWin>(table, file, random);
+        QFont font = QApplication::font();
+        font.setPointSizeF(8.0);
+        QApplication::setFont(font);
+        // The best-times file is read (or created) beside the benchmark, as the game does
+        // beside itself.
+        file.emplace(table, [](const QString& message) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
+        window = std::make_unique<ZaprWin>(table, *file, random);
     } else {
         auto* main = new QMainWindow;
         window.reset(main);

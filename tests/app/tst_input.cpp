@@ -16,7 +16,7 @@ struct EmptyTable : TimesFile {
     ZaprMod& table;
     explicit EmptyTable(ZaprMod& t) : table(t) {}
     void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
+    bool SaveTimes() override { return true; }
 };
 
 // Records the mouse events as the button receives them.
