@@ -40,6 +40,7 @@
 
 #include "app/ZaprWin.h"
 #include "besttimes/HiFile.h"
+#include "ui/Toolkit.h"
 
 namespace {
 
@@ -435,11 +436,7 @@ int Child(bool zaprion, int& argc, char** argv) {
     std::unique_ptr<QWidget> window;
     if (zaprion) {
         // As the game's main() does.
-        QApplication::setApplicationName(QStringLiteral("zaprion"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
-        QFont font = QApplication::font();
-        font.setPointSizeF(8.0);
-        QApplication::setFont(font);
+        SetUpApplication();
         // The best-times file is read (or created) beside the benchmark, as the game does
         // beside itself.
         file.emplace(table, [](const QString& message) {
