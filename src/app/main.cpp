@@ -16,6 +16,8 @@ struct SessionTimes final : TimesFile {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zaprion"));
+    // Wayland compositors find the icon through the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
 
     ZaprMod table;
