@@ -26,6 +26,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, in
     return button;
 }
 
+// What a screen reader says of the target beside its name "Target".
+const char* TargetWords(int picture) {
+    switch (picture) {
+        case PicStart:
+            return "Start New Game";
+        case PicReady:
+            return "Get Ready";
+        case PicFoul:
+            return "Foul!! Game Over";
+        default:
+            return "Target";
+    }
+}
+
 }  // namespace
 
 ZaprWin::ZaprWin(ZaprMod& table, TimesFile& file, RandomSource& random, GameTimer::Clock clock)
@@ -90,6 +104,10 @@ void ZaprWin::BuildControls() {
 
     hitBtn_ = MakeButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(PicTarget));
+    // The target and the light show only pictures, so they are named for screen readers.
+    hitBtn_->setAccessibleName(QStringLiteral("Target"));
+    timerDisp_->setAccessibleName(QStringLiteral("Time"));
+    lightFrame_->setAccessibleName(QStringLiteral("Light"));
 
     setTabOrder(hitBtn_, timerDisp_);
     setTabOrder(timerDisp_, exitBtn_);
@@ -152,10 +170,14 @@ void ZaprWin::closeEvent(QCloseEvent* event) {
 
 void ZaprWin::ShowTarget(int picture) {
     hitBtn_->setIcon(imageStore_.Picture(picture));
+    // The words painted on the picture, for screen readers.
+    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(picture)));
 }
 
 void ZaprWin::ShowLight(int picture) {
     zaprLight_->setPixmap(imageStore_.Pixmap(picture, devicePixelRatioF()));
+    zaprLight_->setAccessibleName(picture == PicLightGreen ? QStringLiteral("Green light")
+                                                           : QStringLiteral("Red light"));
 }
 
 void ZaprWin::ShowTime(const std::string& text) {
