@@ -6,6 +6,11 @@ tools/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 
 echo "== native build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure --timeout 600
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default --timeout 600
+
+echo "== the whole suite under address and undefined-behaviour sanitizers"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan --timeout 900

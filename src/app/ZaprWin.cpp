@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "besttimes/HiEntry.h"
+#include "besttimes/HiTable.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -149,7 +151,9 @@ void ZaprWin::ZaprAboutClick() {}
 
 void ZaprWin::OpenHowToClick() {}
 
-void ZaprWin::ZaprShowClick() {}
+void ZaprWin::ZaprShowClick() {
+    ShowCentredModal<HiTable>(*this, table_, file_);
+}
 
 void ZaprWin::ZaprClearClick() {
     table_.ResetTimes();
@@ -184,7 +188,10 @@ void ZaprWin::ShowTime(const std::string& text) {
     timerDisp_->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void ZaprWin::TimeQualified() {}
+void ZaprWin::TimeQualified() {
+    ShowCentredModal<HiEntry>(*this, table_, file_);
+    ShowCentredModal<HiTable>(*this, table_, file_);
+}
 
 bool ZaprWin::Pause(double seconds) {
     return ::Pause(seconds, pause_) && !closing_;

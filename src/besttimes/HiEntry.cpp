@@ -1,0 +1,129 @@
+#include "besttimes/HiEntry.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/Platform.h"
+#include "ui/Twips.h"
+
+namespace {
+
+constexpr char kPrompt[] = "Enter Your Name";
+constexpr char kPromptUpper[] = "ENTER YOUR NAME";
+constexpr char kAnon[] = "Anon";
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+QString PlaceEnding(int place) {
+    switch (place) {
+        case 1:
+            return QStringLiteral("1st");
+        case 2:
+            return QStringLiteral("2nd");
+        case 3:
+            return QStringLiteral("3rd");
+        default:
+            return QString::number(place) + QStringLiteral("th");
+    }
+}
+
+QString PlaceSentence(int place) {
+    return QStringLiteral("Congratulations you have placed ") + PlaceEnding(place);
+}
+
+bool IsAnon(const QString& typed) {
+    return typed.isEmpty() || typed.toUpper() == QLatin1String(kPromptUpper);
+}
+
+std::string StoredName(const QString& typed) {
+    const QString name = IsAnon(typed) ? QString::fromLatin1(kAnon) : typed;
+    // Counted in characters, not UTF-16 units, so a character outside the code page is
+    // cut whole and becomes one '?'.
+    std::u32string kept;
+    for (const char32_t c : name.toStdU32String()) {
+        if (kept.size() == kMaxNameLength) {
+            break;
+        }
+        if (!IsControl(c)) {
+            kept.push_back(c);
+        }
+    }
+    return platform::ToCodePage(QString::fromStdU32String(kept).toStdU16String());
+}
+
+HiEntry::HiEntry(ZaprMod& table, TimesFile& file, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      table_(table),
+      file_(file) {
+    setObjectName(QStringLiteral("HiEntry"));
+    setWindowTitle(QStringLiteral("HiEntry"));
+    setFixedSize(Px(4680), Px(1980));
+
+    // Built in tab order.
+    playerName_ = new QLineEdit(QStringLiteral("PlayerName"), this);
+    playerName_->setObjectName(QStringLiteral("PlayerName"));
+    PlaceTwips(*playerName_, 360, 840, 3855, 375);
+    placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
+    placeText_->setObjectName(QStringLiteral("PlaceText"));
+    PlaceTwips(*placeText_, 360, 240, 3855, 255);
+    closeButton_ = new QPushButton(QStringLiteral("CloseButton"), this);
+    closeButton_->setObjectName(QStringLiteral("CloseButton"));
+    PlaceTwips(*closeButton_, 1680, 1440, 1095, 375);
+    // Enter in the name box must not press OK: no default button at all.
+    closeButton_->setAutoDefault(false);
+    closeButton_->setDefault(false);
+    setTabOrder(playerName_, placeText_);
+    setTabOrder(placeText_, closeButton_);
+    connect(closeButton_, &QPushButton::clicked, this, &HiEntry::CloseButtonClick);
+
+    // Load.
+    setWindowTitle(QStringLiteral("Congratulations!!"));
+    playerName_->setText(QString::fromLatin1(kPrompt));
+    closeButton_->setText(QStringLiteral("OK"));
+    // Selected, so that typing replaces the prompt.
+    playerName_->selectAll();
+    playerName_->setFocus();
+
+    Place = static_cast<std::int16_t>(table_.FindPlace(table_.CurTime));
+    if (Place == 0) {
+        return;
+    }
+    table_.MakeRoom(Place);
+    placeText_->setText(PlaceSentence(Place));
+}
+
+void HiEntry::CloseButtonClick() {
+    StoreEntry();
+    accept();
+}
+
+void HiEntry::reject() {}
+
+void HiEntry::closeEvent(QCloseEvent* event) {
+    StoreEntry();
+    QDialog::accept();
+    event->accept();
+}
+
+void HiEntry::StoreEntry() {
+    if (stored_) {
+        return;
+    }
+    stored_ = true;
+    if (IsAnon(playerName_->text())) {
+        playerName_->setText(QString::fromLatin1(kAnon));
+    }
+    // A time that takes no place fills nothing; the file is still written as OK promises.
+    if (Place >= 1 && Place <= kPlaces) {
+        table_.HiNames[Place] = StoredName(playerName_->text());
+        table_.HiTimes[Place] = table_.CurTime;
+    }
+    file_.SaveTimes();
+}

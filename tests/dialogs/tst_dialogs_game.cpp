@@ -1,0 +1,142 @@
+// The dialogs inside the real main window: a qualifying game, then Show Times.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DialogFakes.h"
+#include "ModalScript.h"
+#include "app/GameFakes.h"
+#include "app/ZaprWin.h"
+
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+template <class T>
+T* child(QWidget& parent, const QString& name) {
+    T* widget = parent.findChild<T*>(name);
+    if (widget == nullptr) {
+        qFatal("no child %s", qPrintable(name));
+    }
+    return widget;
+}
+
+QString label(QWidget& dialog, const QString& name) {
+    return child<QLabel>(dialog, name)->text();
+}
+
+}  // namespace
+
+class TestDialogsInTheGame : public QObject {
+    Q_OBJECT
+
+    ZaprMod table;
+    std::unique_ptr<MemoryTimesFile> file;
+    FakeRandom random;
+    std::int64_t now = 0;
+    std::unique_ptr<ZaprWin> win;
+
+    QString display() { return child<QLineEdit>(*win, QStringLiteral("TimerDisp"))->text(); }
+    void click() {
+        QTest::mouseClick(child<QPushButton>(*win, QStringLiteral("HitBtn")), Qt::LeftButton);
+    }
+    void advance(int ms) {
+        now += ms * kMs;
+        win->gameTimer().CatchUp();
+    }
+    // Plays a game stopped after the given number of ticks.
+    void playTicks(int ticks) {
+        random.next = 0.0f;  // 250 ms wait
+        click();
+        advance(250);
+        advance(10 * ticks);
+        QCOMPARE(table.CurTime, Ticks(ticks));
+        click();
+    }
+    // Outer rectangles centred on each other, to the pixel the division rounds to.
+    bool centredOverWindow(const QWidget& dialog) {
+        const QPoint offset = dialog.frameGeometry().center() - win->frameGeometry().center();
+        return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
+    }
+
+private slots:
+    void init() {
+        table = ZaprMod{};
+        file = std::make_unique<MemoryTimesFile>(table);
+        now = 0;
+        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        table = SteppedTable();
+    }
+    void cleanup() { win.reset(); }
+
+    void qualifyingGameEntersTheNameThenShowsIt() {
+        bool entryChecked = false;
+        bool tableChecked = false;
+        ModalScript script{
+            [&](QDialog& entry) {
+                QCOMPARE(entry.objectName(), QStringLiteral("HiEntry"));
+                QVERIFY(centredOverWindow(entry));
+                QCOMPARE(display(), QStringLiteral("!Well Done!"));
+                QCOMPARE(label(entry, QStringLiteral("PlaceText")),
+                         QStringLiteral("Congratulations you have placed 3rd"));
+                QTest::keyClicks(child<QLineEdit>(entry, QStringLiteral("PlayerName")), "Zed");
+                QTest::mouseClick(child<QPushButton>(entry, QStringLiteral("CloseButton")),
+                                  Qt::LeftButton);
+                entryChecked = true;
+            },
+            [&](QDialog& hall) {
+                QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
+                QVERIFY(centredOverWindow(hall));
+                QCOMPARE(label(hall, QStringLiteral("HName2")), QStringLiteral("P2"));
+                QCOMPARE(label(hall, QStringLiteral("HName3")), QStringLiteral("Zed"));
+                QCOMPARE(label(hall, QStringLiteral("Score3")), QStringLiteral("0:02.50"));
+                QCOMPARE(label(hall, QStringLiteral("HName4")), QStringLiteral("P3"));
+                QCOMPARE(label(hall, QStringLiteral("HName10")), QStringLiteral("P9"));
+                QTest::mouseClick(child<QPushButton>(hall, QStringLiteral("CmdOK")),
+                                  Qt::LeftButton);
+                tableChecked = true;
+            }};
+        playTicks(250);  // between 200 and 300: third place
+        QVERIFY(entryChecked);
+        QVERIFY(tableChecked);
+        QCOMPARE(script.unexpected, 0);
+        // The typed text replaced the selected prompt; the file holds the new table.
+        QCOMPARE(file->saves.size(), size_t{1});
+        QCOMPARE(file->saves[0].HiNames[3], std::string("Zed"));
+        QCOMPARE(file->saves[0].HiTimes[3], Ticks{250});
+        QCOMPARE(file->saves[0].HiNames, table.HiNames);
+        QCOMPARE(file->saves[0].HiTimes, table.HiTimes);
+        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
+        QCOMPARE(table.CurTime, Ticks{0});
+    }
+
+    void timeWithoutAPlaceOpensNoDialog() {
+        ModalScript script{};
+        playTicks(1000);  // equal to the tenth time: no place
+        QTest::qWait(30);
+        QCOMPARE(script.unexpected, 0);
+        QVERIFY(file->saves.empty());
+    }
+
+    void showTimesOpensTheHallOfFame() {
+        bool checked = false;
+        ModalScript script{[&](QDialog& hall) {
+            QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
+            QVERIFY(centredOverWindow(hall));
+            QCOMPARE(label(hall, QStringLiteral("HName1")), QStringLiteral("P1"));
+            QCOMPARE(label(hall, QStringLiteral("Score10")), QStringLiteral("0:10.00"));
+            checked = true;
+        }};
+        win->findChild<QAction*>(QStringLiteral("Zapr_Show"))->trigger();
+        QVERIFY(checked);
+        QCOMPARE(script.unexpected, 0);
+        QVERIFY(file->saves.empty());
+    }
+};
+
+QTEST_MAIN(TestDialogsInTheGame)
+#include "tst_dialogs_game.moc"
