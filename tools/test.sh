@@ -14,3 +14,6 @@ echo "== the whole suite under address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan --timeout 900
+
+echo "== the Windows platform layer, cross-built with mingw-w64 and run under wine"
+tools/test-win32.sh

@@ -2,28 +2,25 @@
 #include <QIcon>
 
 #include "app/ZaprWin.h"
+#include "besttimes/HiFile.h"
+#include "ui/Toolkit.h"
 
-namespace {
-// Holds the table for this run only, until the best-times file joins.
-struct SessionTimes final : TimesFile {
-    ZaprMod& table;
-    explicit SessionTimes(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
-};
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
+    // Names the per-user data folder, where the best times live when the program's own
+    // folder cannot be written.
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
 
     ZaprMod table;
-    SessionTimes file(table);
+    ZaprWin* window = nullptr;
+    HiFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
     ClockSeededRandom random;
-    ZaprWin window(table, file, random);
-    window.show();
+    ZaprWin mainWindow(table, file, random);
+    window = &mainWindow;
+    mainWindow.show();
     return QApplication::exec();
 }

@@ -6,5 +6,6 @@ class TimesFile {
 public:
     virtual ~TimesFile() = default;
     virtual void LoadTimes() = 0;
-    virtual void SaveTimes() = 0;
+    // False when the file could not be written; the table stays as it is in memory.
+    virtual bool SaveTimes() = 0;
 };

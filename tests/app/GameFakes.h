@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "besttimes/TimesFile.h"
 
 struct FakeView : GameView {
     std::vector<std::string> log;
@@ -39,4 +40,22 @@ struct FakeRandom : RandomSource {
     int reseeds = 0;
     void Reseed() override { ++reseeds; }
     float Next() override { return next; }
+};
+
+// A best-times file that keeps what each save wrote, in memory.
+struct MemoryTimesFile : TimesFile {
+    ZaprMod& table;
+    int loads = 0;
+    std::vector<ZaprMod> saves;
+    explicit MemoryTimesFile(ZaprMod& t) : table(t) {}
+    void LoadTimes() override
+    {
+        ++loads;
+        table.ResetTimes();
+    }
+    bool SaveTimes() override
+    {
+        saves.push_back(table);
+        return true;
+    }
 };

@@ -16,22 +16,6 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-struct CountingFile : TimesFile {
-    ZaprMod& table;
-    int loads = 0;
-    int saves = 0;
-    ZaprMod saved;
-    explicit CountingFile(ZaprMod& t) : table(t) {}
-    void LoadTimes() override {
-        ++loads;
-        table.ResetTimes();
-    }
-    void SaveTimes() override {
-        ++saves;
-        saved = table;
-    }
-};
-
 QImage Shown(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -42,7 +26,7 @@ class TestZaprWin : public QObject {
     Q_OBJECT
 
     ZaprMod table;
-    std::unique_ptr<CountingFile> file;
+    std::unique_ptr<MemoryTimesFile> file;
     FakeRandom random;
     std::int64_t now = 0;
     std::unique_ptr<ZaprWin> win;
@@ -75,7 +59,7 @@ class TestZaprWin : public QObject {
 private slots:
     void init() {
         table = ZaprMod{};
-        file = std::make_unique<CountingFile>(table);
+        file = std::make_unique<MemoryTimesFile>(table);
         now = 0;
         win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
         win->show();
@@ -191,8 +175,8 @@ private slots:
         advance(250);
         advance(50);
         win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
-        QCOMPARE(file->saves, 1);
-        QCOMPARE(file->saved.HiTimes[10], kDefaultTime);
+        QCOMPARE(file->saves.size(), std::size_t{1});
+        QCOMPARE(file->saves.back().HiTimes[10], kDefaultTime);
         QVERIFY(win->game().Running());
         advance(20);
         QCOMPARE(table.CurTime, Ticks{7});

@@ -224,6 +224,9 @@ Registry& SystemRegistry() {
 
 bool FindOrdinaryFile(const std::string& path) {
     // Only the last name counts for hidden, as on Windows: a file inside ~/.local is visible.
+    if (path.find('\0') != std::string::npos) {
+        return false;  // the system would see only the part before the null
+    }
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.front() == '.') {
@@ -234,7 +237,7 @@ bool FindOrdinaryFile(const std::string& path) {
 }
 
 bool StartProgram(const std::string& path) {
-    if (path.empty()) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
         return false;
     }
     std::string arg0 = path;
