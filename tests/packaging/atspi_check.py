@@ -32,6 +32,8 @@ def poll(probe, what, timeout=15.0):
     while True:
         try:
             value = probe()
+        except Failure:
+            raise
         except Exception as e:  # an object that vanished between two calls
             value, error = None, e
         if value:
@@ -102,7 +104,11 @@ def main(program):
 
 
 def run(game):
-    app = poll(lambda: application("zaprion"), "the program on the accessibility bus")
+    def joined():
+        if game.poll() is not None:
+            raise Failure(f"the program ended with {game.returncode} before joining the bus")
+        return application("zaprion")
+    app = poll(joined, "the program on the accessibility bus")
     main_window = poll(lambda: window(app, "frame", "Zaprion"), "the main window")
     print("found", app.name, "with window", main_window.name, flush=True)
 

@@ -6,7 +6,7 @@ set -eu
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb dbus-run-session dbus-send xdotool; do
+for tool in Xvfb xdpyinfo dbus-run-session dbus-send xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi missing"; exit 77; }
@@ -24,13 +24,31 @@ mkdir -p "$scratch/bin" "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 cp "$program" "$scratch/bin/zaprion"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$scratch/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-
-export DISPLAY=":$(cat "$scratch/display")"
+# Other X servers come and go on this machine, some on fixed low numbers: take an unused
+# number well above them, and replace a server that does not answer.
+start_xvfb() {
+    n=$((($$ * 7 + $1 * 101) % 700 + 200))
+    [ ! -e "/tmp/.X$n-lock" ] || return 1
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    i=0
+    while [ $i -lt 100 ]; do
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        sleep 0.1
+        i=$((i + 1))
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    return 1
+}
+attempt=1
+until start_xvfb $attempt; do
+    attempt=$((attempt + 1))
+    [ $attempt -le 5 ] || { cat "$scratch/xvfb.log"; echo "FAIL: no X server"; exit 1; }
+done
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/home/data"
 export XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache"
 unset QT_QPA_PLATFORM

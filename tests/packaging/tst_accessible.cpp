@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-struct DefaultsFile : TimesFile {
-    ZaprMod& table;
-    explicit DefaultsFile(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
-};
-
 QAccessibleInterface* Accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     if (iface == nullptr) {
@@ -53,7 +46,7 @@ class TestAccessible : public QObject {
     Q_OBJECT
 
     ZaprMod table;
-    std::unique_ptr<DefaultsFile> file;
+    std::unique_ptr<MemoryTimesFile> file;
     FakeRandom random;
     std::int64_t now = 0;
     std::unique_ptr<ZaprWin> win;
@@ -78,7 +71,7 @@ private slots:
     void init() {
         QAccessible::setActive(true);
         table = ZaprMod{};
-        file = std::make_unique<DefaultsFile>(table);
+        file = std::make_unique<MemoryTimesFile>(table);
         now = 0;
         random.next = 0.0f;  // 250 ms wait
         win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });

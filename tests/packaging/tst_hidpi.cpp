@@ -10,13 +10,6 @@
 
 namespace {
 
-struct DefaultsFile : TimesFile {
-    ZaprMod& table;
-    explicit DefaultsFile(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    void SaveTimes() override {}
-};
-
 QImage Twin(int n) {
     return QImage(QStringLiteral(":/art/pic%1@2x.png").arg(n))
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -61,7 +54,7 @@ private slots:
 
     void windowShowsTheTwins() {
         ZaprMod table;
-        DefaultsFile file(table);
+        MemoryTimesFile file(table);
         FakeRandom random;
         ZaprWin win(table, file, random);
         win.show();
