@@ -3,31 +3,25 @@
 #include <chrono>
 #include <cmath>
 
-void ClockSeededRandom::Reseed()
-{
+void ClockSeededRandom::Reseed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     engine_.seed(static_cast<std::mt19937::result_type>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
-float ClockSeededRandom::Next()
-{
+float ClockSeededRandom::Next() {
     // 24 random bits make every float in [0, 1) on a 2^-24 grid; never 1.
     return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
 }
 
 Game::Game(ZaprMod& table, GameView& view, GameTimerControl& timer, RandomSource& random)
-    : table_(table), view_(view), timer_(timer), random_(random)
-{
-}
+    : table_(table), view_(view), timer_(timer), random_(random) {}
 
-int Game::WaitInterval(float r)
-{
+int Game::WaitInterval(float r) {
     return static_cast<int>(std::floor(static_cast<double>(r) * 751.0 + 250.0));
 }
 
-void Game::HitBtnClick()
-{
+void Game::HitBtnClick() {
     if (!playing_) {
         // A game started inside the foul pause would be cut short when the pause ends.
         if (!inFoulPause_) {
@@ -40,8 +34,7 @@ void Game::HitBtnClick()
     }
 }
 
-void Game::Start()
-{
+void Game::Start() {
     random_.Reseed();
     playing_ = true;
     const float r = random_.Next();
@@ -50,8 +43,7 @@ void Game::Start()
     timer_.SetEnabled(true);
 }
 
-void Game::Foul()
-{
+void Game::Foul() {
     view_.ShowTarget(PicFoul);
     view_.ShowTime(kFoulText);
     view_.ShowLight(PicLightRed);
@@ -68,8 +60,7 @@ void Game::Foul()
     table_.CurTime = 0;
 }
 
-void Game::Stop()
-{
+void Game::Stop() {
     playing_ = false;
     running_ = false;
     view_.ShowTime(FormatTime(table_.CurTime));
@@ -84,8 +75,7 @@ void Game::Stop()
     table_.CurTime = 0;
 }
 
-void Game::GameTimerTimer()
-{
+void Game::GameTimerTimer() {
     if (!playing_) {
         return;
     }

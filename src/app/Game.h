@@ -25,8 +25,8 @@ inline constexpr char kWellDoneText[] = "!Well Done!";
 class GameView {
 public:
     virtual ~GameView() = default;
-    virtual void ShowTarget(int picture) = 0;  // HitBtn
-    virtual void ShowLight(int picture) = 0;   // ZaprLight
+    virtual void ShowTarget(int picture) = 0;            // HitBtn
+    virtual void ShowLight(int picture) = 0;             // ZaprLight
     virtual void ShowTime(const std::string& text) = 0;  // TimerDisp
     // A finished time takes a place: name entry, then the Hall of Fame, both modal.
     virtual void TimeQualified() = 0;

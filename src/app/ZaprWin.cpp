@@ -9,6 +9,8 @@
 
 #include "besttimes/HiEntry.h"
 #include "besttimes/HiTable.h"
+#include "info/HowTo.h"
+#include "info/ZaprAboutW.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -147,9 +149,13 @@ void ZaprWin::HitBtnClick() {
     game_.HitBtnClick();
 }
 
-void ZaprWin::ZaprAboutClick() {}
+void ZaprWin::ZaprAboutClick() {
+    ShowCentredModal<ZaprAboutW>(*this);
+}
 
-void ZaprWin::OpenHowToClick() {}
+void ZaprWin::OpenHowToClick() {
+    ShowCentredModal<HowTo>(*this);
+}
 
 void ZaprWin::ZaprShowClick() {
     ShowCentredModal<HiTable>(*this, table_, file_);

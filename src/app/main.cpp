@@ -5,8 +5,7 @@
 #include "besttimes/HiFile.h"
 #include "ui/Toolkit.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Names the per-user data folder, where the best times live when the program's own
     // folder cannot be written.

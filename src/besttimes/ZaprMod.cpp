@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-int ZaprMod::FindPlace(Ticks t) const
-{
+int ZaprMod::FindPlace(Ticks t) const {
     int place = 0;
     for (int i = kPlaces; i >= 1; --i) {
         if (t < HiTimes[i]) {
@@ -14,24 +13,21 @@ int ZaprMod::FindPlace(Ticks t) const
     return place;
 }
 
-void ZaprMod::MakeRoom(int p)
-{
+void ZaprMod::MakeRoom(int p) {
     for (int i = kPlaces; i >= p; --i) {
         HiNames[i] = HiNames[i - 1];
         HiTimes[i] = HiTimes[i - 1];
     }
 }
 
-void ZaprMod::ResetTimes()
-{
+void ZaprMod::ResetTimes() {
     for (int i = 1; i <= kPlaces; ++i) {
         HiTimes[i] = kDefaultTime;
         HiNames[i] = kDefaultName;
     }
 }
 
-std::string FormatTime(Ticks t)
-{
+std::string FormatTime(Ticks t) {
     // Widen first so that -32768 has a magnitude.
     const int value = t;
     const int magnitude = std::abs(value);

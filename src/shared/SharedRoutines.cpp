@@ -6,26 +6,22 @@
 
 #include "platform/Platform.h"
 
-std::string ReverseText(const std::string& text)
-{
+std::string ReverseText(const std::string& text) {
     return std::string(text.rbegin(), text.rend());
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     return platform::FindOrdinaryFile(path);
 }
 
-void PauseToken::Interrupt()
-{
+void PauseToken::Interrupt() {
     interrupted_ = true;
     if (loop_ != nullptr) {
         loop_->quit();
     }
 }
 
-bool Pause(double seconds, PauseToken& token)
-{
+bool Pause(double seconds, PauseToken& token) {
     token.interrupted_ = false;
     if (!(seconds > 0)) {
         return true;
@@ -46,7 +42,6 @@ bool Pause(double seconds, PauseToken& token)
     return !token.interrupted_;
 }
 
-void OpenDocument(const std::string& document)
-{
+void OpenDocument(const std::string& document) {
     platform::ShellOpen(document);
 }

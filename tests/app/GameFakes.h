@@ -48,13 +48,11 @@ struct MemoryTimesFile : TimesFile {
     int loads = 0;
     std::vector<ZaprMod> saves;
     explicit MemoryTimesFile(ZaprMod& t) : table(t) {}
-    void LoadTimes() override
-    {
+    void LoadTimes() override {
         ++loads;
         table.ResetTimes();
     }
-    bool SaveTimes() override
-    {
+    bool SaveTimes() override {
         saves.push_back(table);
         return true;
     }

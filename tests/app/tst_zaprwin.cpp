@@ -8,13 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "GameFakes.h"
-#include "app/ZaprWin.h"
+#include "app/WindowRig.h"
 #include "ui/ImageStore.h"
 
 namespace {
-
-constexpr std::int64_t kMs = 1'000'000;
 
 QImage Shown(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -22,65 +19,41 @@ QImage Shown(const QPixmap& pixmap) {
 
 }  // namespace
 
-class TestZaprWin : public QObject {
+class TestZaprWin : public QObject, private WindowRig {
     Q_OBJECT
 
-    ZaprMod table;
-    std::unique_ptr<MemoryTimesFile> file;
-    FakeRandom random;
-    std::int64_t now = 0;
-    std::unique_ptr<ZaprWin> win;
     ImageStore images;
 
-    template <class T>
-    T* child(const char* name) {
-        T* widget = win->findChild<T*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no child %s", name);
-        }
-        return widget;
-    }
-    QString display() { return child<QLineEdit>("TimerDisp")->text(); }
-    void click() { QTest::mouseClick(child<QPushButton>("HitBtn"), Qt::LeftButton); }
-    void advance(int ms) {
-        now += ms * kMs;
-        win->gameTimer().CatchUp();
-    }
     bool targetShows(int picture) {
-        const QPushButton* hit = child<QPushButton>("HitBtn");
+        const QPushButton* hit = child<QPushButton>(QStringLiteral("HitBtn"));
         return Shown(hit->icon().pixmap(hit->iconSize())) ==
                Shown(images.Picture(picture).pixmap(hit->iconSize()));
     }
     bool lightShows(int picture) {
-        return Shown(child<QLabel>("ZaprLight")->pixmap()) ==
+        return Shown(child<QLabel>(QStringLiteral("ZaprLight"))->pixmap()) ==
                Shown(images.Pixmap(picture, win->devicePixelRatioF()));
     }
 
 private slots:
-    void init() {
-        table = ZaprMod{};
-        file = std::make_unique<MemoryTimesFile>(table);
-        now = 0;
-        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
-    }
-    void cleanup() { win.reset(); }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void opensInTheIdleLook() {
         QCOMPARE(win->windowTitle(), QStringLiteral("Zaprion"));
-        QCOMPARE(child<QPushButton>("HitBtn")->text(), QString());
+        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->text(), QString());
         QVERIFY(targetShows(PicStart));
         QVERIFY(lightShows(PicLightRed));
-        auto* disp = child<QLineEdit>("TimerDisp");
+        auto* disp = child<QLineEdit>(QStringLiteral("TimerDisp"));
         QCOMPARE(disp->text(), QStringLiteral("!! Zaprion !!"));
         QCOMPARE(disp->font().pointSize(), 24);
         QCOMPARE(disp->alignment(), Qt::AlignCenter);
         QVERIFY(!disp->isReadOnly());
-        QCOMPARE(child<QPushButton>("ExitBtn")->text(), QStringLiteral("Exit"));
-        QCOMPARE(child<QPushButton>("OpenHowTo")->text(), QStringLiteral("How to Play"));
-        QCOMPARE(child<QPushButton>("ZaprAbout")->text(), QStringLiteral("About Zaprion"));
-        QCOMPARE(win->focusWidget(), child<QPushButton>("HitBtn"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("ExitBtn"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("OpenHowTo"))->text(),
+                 QStringLiteral("How to Play"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("ZaprAbout"))->text(),
+                 QStringLiteral("About Zaprion"));
+        QCOMPARE(win->focusWidget(), child<QPushButton>(QStringLiteral("HitBtn")));
         QCOMPARE(file->loads, 1);
     }
 
@@ -104,12 +77,13 @@ private slots:
         QCOMPARE(client->size(), QSize(329, 240));
         QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
         win->resize(800, 600);
-        QCOMPARE(child<QPushButton>("HitBtn")->geometry(), QRect(184, 72, 137, 129));
+        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->geometry(),
+                 QRect(184, 72, 137, 129));
     }
 
     void tabOrderStartsAtTheTarget() {
         QStringList order;
-        QWidget* w = child<QPushButton>("HitBtn");
+        QWidget* w = child<QPushButton>(QStringLiteral("HitBtn"));
         for (int i = 0; i < 5; ++i) {
             order << w->objectName();
             w = w->nextInFocusChain();
@@ -161,7 +135,7 @@ private slots:
         advance(250);
         now += 60050 * kMs;  // the loop was busy: nothing delivered yet
         QStringList shown;
-        connect(child<QLineEdit>("TimerDisp"), &QLineEdit::textChanged, this,
+        connect(child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
                 [&](const QString& text) { shown << text; });
         click();
         QCOMPARE(shown.value(shown.size() - 2), QStringLiteral("1:00.05"));
@@ -185,7 +159,8 @@ private slots:
     void exitDuringTheFoulPauseEndsAtOnce() {
         random.next = 0.0f;
         click();
-        QTimer::singleShot(50, win.get(), [this] { child<QPushButton>("ExitBtn")->click(); });
+        QTimer::singleShot(50, win.get(),
+                           [this] { child<QPushButton>(QStringLiteral("ExitBtn"))->click(); });
         click();  // foul: returns when the pause is cut short
         QVERIFY(!win->isVisible());
         // Nothing ran on the closing window after the pause.

@@ -7,45 +7,19 @@
 
 #include "DialogFakes.h"
 #include "ModalScript.h"
-#include "app/GameFakes.h"
-#include "app/ZaprWin.h"
+#include "app/WindowRig.h"
 
 namespace {
 
-constexpr std::int64_t kMs = 1'000'000;
-
-template <class T>
-T* child(QWidget& parent, const QString& name) {
-    T* widget = parent.findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no child %s", qPrintable(name));
-    }
-    return widget;
-}
-
 QString label(QWidget& dialog, const QString& name) {
-    return child<QLabel>(dialog, name)->text();
+    return FindChild<QLabel>(dialog, name)->text();
 }
 
 }  // namespace
 
-class TestDialogsInTheGame : public QObject {
+class TestDialogsInTheGame : public QObject, private WindowRig {
     Q_OBJECT
 
-    ZaprMod table;
-    std::unique_ptr<MemoryTimesFile> file;
-    FakeRandom random;
-    std::int64_t now = 0;
-    std::unique_ptr<ZaprWin> win;
-
-    QString display() { return child<QLineEdit>(*win, QStringLiteral("TimerDisp"))->text(); }
-    void click() {
-        QTest::mouseClick(child<QPushButton>(*win, QStringLiteral("HitBtn")), Qt::LeftButton);
-    }
-    void advance(int ms) {
-        now += ms * kMs;
-        win->gameTimer().CatchUp();
-    }
     // Plays a game stopped after the given number of ticks.
     void playTicks(int ticks) {
         random.next = 0.0f;  // 250 ms wait
@@ -63,15 +37,10 @@ class TestDialogsInTheGame : public QObject {
 
 private slots:
     void init() {
-        table = ZaprMod{};
-        file = std::make_unique<MemoryTimesFile>(table);
-        now = 0;
-        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        OpenWindow();
         table = SteppedTable();
     }
-    void cleanup() { win.reset(); }
+    void cleanup() { CloseWindow(); }
 
     void qualifyingGameEntersTheNameThenShowsIt() {
         bool entryChecked = false;
@@ -83,8 +52,8 @@ private slots:
                 QCOMPARE(display(), QStringLiteral("!Well Done!"));
                 QCOMPARE(label(entry, QStringLiteral("PlaceText")),
                          QStringLiteral("Congratulations you have placed 3rd"));
-                QTest::keyClicks(child<QLineEdit>(entry, QStringLiteral("PlayerName")), "Zed");
-                QTest::mouseClick(child<QPushButton>(entry, QStringLiteral("CloseButton")),
+                QTest::keyClicks(FindChild<QLineEdit>(entry, QStringLiteral("PlayerName")), "Zed");
+                QTest::mouseClick(FindChild<QPushButton>(entry, QStringLiteral("CloseButton")),
                                   Qt::LeftButton);
                 entryChecked = true;
             },
@@ -96,7 +65,7 @@ private slots:
                 QCOMPARE(label(hall, QStringLiteral("Score3")), QStringLiteral("0:02.50"));
                 QCOMPARE(label(hall, QStringLiteral("HName4")), QStringLiteral("P3"));
                 QCOMPARE(label(hall, QStringLiteral("HName10")), QStringLiteral("P9"));
-                QTest::mouseClick(child<QPushButton>(hall, QStringLiteral("CmdOK")),
+                QTest::mouseClick(FindChild<QPushButton>(hall, QStringLiteral("CmdOK")),
                                   Qt::LeftButton);
                 tableChecked = true;
             }};

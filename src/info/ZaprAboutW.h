@@ -1,0 +1,61 @@
+// The About dialog: title, version, copyright, logo, the home-page link, System Info and "O.K".
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+// Host of the maker's web site; the link opens its page "/index.html?zapr".
+inline constexpr char kHomePageHost[] = "www.kestrova.com";
+
+// "Version " and the three numbers in plain decimal digits, joined by full stops.
+QString VersionText(int major, int minor, int revision);
+
+class ZaprAboutW : public QDialog {
+    Q_OBJECT
+
+public:
+    using SystemInfoAction = std::function<void()>;
+    using DocumentOpener = std::function<void(const std::string& document)>;
+
+    // Constructing the dialog is its Load. The two actions default to the system
+    // information tool (with its message shown over this dialog) and the desktop shell.
+    explicit ZaprAboutW(QWidget* parent = nullptr);
+    ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
+               QWidget* parent = nullptr);
+
+    void SiteLinkMouseMove();
+    void ZaprAboutWMouseMove();
+    void SiteLinkClick();
+    void CmdSysInfoClick();
+    void CloseAboutClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FitFontToLink(const QString& caption);
+    void SetLinkColour(const QColor& colour);
+
+    SystemInfoAction showSystemInfo_;
+    DocumentOpener openDocument_;
+    bool linkPressed_ = false;
+    bool placed_ = false;
+    QPoint place_;
+
+    QLabel* zaprTitle_ = nullptr;
+    QLabel* zaprBuild_ = nullptr;
+    QLabel* zaprKSW_ = nullptr;
+    QLabel* siteLink_ = nullptr;
+    QLabel* infoLogo_ = nullptr;
+    QPushButton* closeAbout_ = nullptr;
+    QPushButton* cmdSysInfo_ = nullptr;
+};
