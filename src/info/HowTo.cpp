@@ -51,6 +51,7 @@ HowTo::HowTo(QWidget* parent)
     play_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setTabChangesFocus(true);
+    play_->setAccessibleName(QStringLiteral("Rules"));
 
     exitBtn_ = new QPushButton(QStringLiteral("ExitBtn"), this);
     exitBtn_->setObjectName(QStringLiteral("ExitBtn"));

@@ -93,6 +93,16 @@ def click_at(acc):
                    check=True)
 
 
+def choose(app, main_window, menu_name, item_name):
+    """Opens a menu and clicks an item at its place on the screen. Triggering the item over
+    AT-SPI would wait for the modal dialog it opens to close."""
+    menu = poll(lambda: find(main_window, "menu item", menu_name), "the menu " + menu_name)
+    action = menu.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("ShowMenu") if "ShowMenu" in names else 0)
+    click_at(poll(lambda: find(app, "menu item", item_name), "the menu item " + item_name))
+
+
 def main(program):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     game = subprocess.Popen([program], env=env)
@@ -168,18 +178,38 @@ def run(game):
     print("ok: back to Start New Game", flush=True)
 
     # The menu: Zaprion > Show Times opens the Hall of Fame again.
-    menu = poll(lambda: find(main_window, "menu item", "Zaprion")
-                or find(main_window, "menu", "Zaprion"), "the Zaprion menu")
-    action = menu.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("ShowMenu") if "ShowMenu" in names else 0)
-    item = poll(lambda: find(app, "menu item", "Show Times"), "the Show Times item")
-    click_at(item)
+    choose(app, main_window, "Zaprion", "Show Times")
     hall = poll(lambda: window(app, "dialog", "Hall of Fame"), "the Hall of Fame from the menu")
     labels = [label.name for label in find_all(hall, "label")]
     check("Reader" in labels, "Show Times lists Reader")
     press(find(hall, "push button", "O.K"))
     poll(lambda: window(app, "dialog", "Hall of Fame") is None, "the Hall of Fame to close")
+
+    # Help > How to play: the rules, read from the text box.
+    choose(app, main_window, "Help", "How to play")
+    howto = poll(lambda: window(app, "dialog", "How to Play"), "the How to Play dialog")
+    rules = poll(lambda: find(howto, "text", "Rules"), "the rules text box by its name")
+    text = text_of(rules)
+    check(text.startswith("Zaprion is a simple reaction timer. To start a new game, ")
+          and text.endswith("and your time will be discarded.") and len(text) == 395,
+          "the rules read whole: " + text[:40] + "...")
+    press(find(howto, "push button", "O.K"))
+    poll(lambda: window(app, "dialog", "How to Play") is None, "How to Play to close")
+
+    # The About button: title, version, notice, link and logo, each spoken by name.
+    press(find(main_window, "push button", "About Zaprion"))
+    about = poll(lambda: window(app, "dialog", "About Zaprion"), "the About dialog")
+    labels = poll(lambda: [a.name for a in find_all(about, "label")], "the About texts")
+    print("About reads:", labels, flush=True)
+    for text in ("Kestrova Zaprion", "Version 1.10.1013", "Kestrova Zaprion Home"):
+        check(text in labels, "About shows " + text)
+    check(any("Kestrova" in t and t not in ("Kestrova Zaprion", "Kestrova Zaprion Home")
+              for t in labels), "About shows the copyright notice")
+    check(find(about, "image", "Zaprion logo") is not None
+          or find(about, "label", "Zaprion logo") is not None, "the logo is named")
+    check(find(about, "push button", "System Info...") is not None, "button System Info...")
+    press(find(about, "push button", "O.K"))
+    poll(lambda: window(app, "dialog", "About Zaprion") is None, "About to close")
     check(game.poll() is None, "the program still runs")
 
 

@@ -8,6 +8,10 @@
 
 #include "app/GameFakes.h"
 #include "app/ZaprWin.h"
+#include "besttimes/HiEntry.h"
+#include "besttimes/HiTable.h"
+#include "info/HowTo.h"
+#include "info/ZaprAboutW.h"
 
 namespace {
 
@@ -89,6 +93,33 @@ private slots:
         QCOMPARE(name("ExitBtn"), QStringLiteral("Exit"));
         QCOMPARE(name("OpenHowTo"), QStringLiteral("How to Play"));
         QCOMPARE(name("ZaprAbout"), QStringLiteral("About Zaprion"));
+    }
+
+    void everyDialogControlHasAName_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("HiEntry") << "HiEntry";
+        QTest::newRow("HiTable") << "HiTable";
+        QTest::newRow("HowTo") << "HowTo";
+        QTest::newRow("ZaprAboutW") << "ZaprAboutW";
+    }
+    void everyDialogControlHasAName() {
+        QFETCH(QString, dialog);
+        table.CurTime = 50;  // a time that takes a place, as when the name entry opens
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("HiEntry")) {
+            shown = std::make_unique<HiEntry>(table, *file, win.get());
+        } else if (dialog == QLatin1String("HiTable")) {
+            shown = std::make_unique<HiTable>(table, *file, win.get());
+        } else if (dialog == QLatin1String("HowTo")) {
+            shown = std::make_unique<HowTo>(win.get());
+        } else {
+            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) {}, win.get());
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QStringList unnamed;
+        CollectUnnamed(Accessible(shown.get()), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }
 
     void timeDisplayReadsAsText() {
