@@ -13,6 +13,11 @@ int main(int argc, char* argv[]) {
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
+    // cut the captions off.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.0);
+    QApplication::setFont(font);
 
     ZaprMod table;
     ZaprWin* window = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Platform.h"
+#include "ui/CommandButtons.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -75,12 +76,8 @@ HiEntry::HiEntry(ZaprMod& table, TimesFile& file, QWidget* parent)
     placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
     placeText_->setObjectName(QStringLiteral("PlaceText"));
     PlaceTwips(*placeText_, 360, 240, 3855, 255);
-    closeButton_ = new QPushButton(QStringLiteral("CloseButton"), this);
-    closeButton_->setObjectName(QStringLiteral("CloseButton"));
-    PlaceTwips(*closeButton_, 1680, 1440, 1095, 375);
-    // Enter in the name box must not press OK: no default button at all.
-    closeButton_->setAutoDefault(false);
-    closeButton_->setDefault(false);
+    // Not the default button: Enter in the name box must not press OK.
+    closeButton_ = MakeCommandButton(this, "CloseButton", 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::CloseButtonClick);
