@@ -23,6 +23,20 @@ constexpr int kClientTop = 4665;
 constexpr int kClientWidth = 4935;
 constexpr int kClientHeight = 3600;
 
+// What a screen reader says of the target beside its name "Target".
+const char* TargetWords(int picture) {
+    switch (picture) {
+        case PicStart:
+            return "Start New Game";
+        case PicReady:
+            return "Get Ready";
+        case PicFoul:
+            return "Foul!! Game Over";
+        default:
+            return "Target";
+    }
+}
+
 }  // namespace
 
 ZaprWin::ZaprWin(ZaprMod& table, TimesFile& file, RandomSource& random, GameTimer::Clock clock)
@@ -87,6 +101,10 @@ void ZaprWin::BuildControls() {
 
     hitBtn_ = MakeCommandButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(PicTarget));
+    // The target and the light show only pictures, so they are named for screen readers.
+    hitBtn_->setAccessibleName(QStringLiteral("Target"));
+    timerDisp_->setAccessibleName(QStringLiteral("Time"));
+    lightFrame_->setAccessibleName(QStringLiteral("Light"));
 
     setTabOrder(hitBtn_, timerDisp_);
     setTabOrder(timerDisp_, exitBtn_);
@@ -155,10 +173,14 @@ void ZaprWin::closeEvent(QCloseEvent* event) {
 
 void ZaprWin::ShowTarget(int picture) {
     hitBtn_->setIcon(imageStore_.Picture(picture));
+    // The words painted on the picture, for screen readers.
+    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(picture)));
 }
 
 void ZaprWin::ShowLight(int picture) {
     zaprLight_->setPixmap(imageStore_.Pixmap(picture, devicePixelRatioF()));
+    zaprLight_->setAccessibleName(picture == PicLightGreen ? QStringLiteral("Green light")
+                                                           : QStringLiteral("Red light"));
 }
 
 void ZaprWin::ShowTime(const std::string& text) {

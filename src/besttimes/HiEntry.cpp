@@ -71,6 +71,8 @@ HiEntry::HiEntry(ZaprMod& table, TimesFile& file, QWidget* parent)
     playerName_ = new QLineEdit(QStringLiteral("PlayerName"), this);
     playerName_->setObjectName(QStringLiteral("PlayerName"));
     PlaceTwips(*playerName_, 360, 840, 3855, 375);
+    // No label names the box, so a screen reader is told what it is for.
+    playerName_->setAccessibleName(QStringLiteral("Your name"));
     placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
     placeText_->setObjectName(QStringLiteral("PlaceText"));
     PlaceTwips(*placeText_, 360, 240, 3855, 255);

@@ -51,6 +51,7 @@ HowTo::HowTo(QWidget* parent)
     play_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setTabChangesFocus(true);
+    play_->setAccessibleName(QStringLiteral("Rules"));
 
     exitBtn_ = MakeCommandButton(this, "ExitBtn", 1680, 2760, 1095, 375);
     connect(exitBtn_, &QPushButton::clicked, this, &HowTo::ExitBtnClick);

@@ -111,9 +111,11 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     siteLink_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     siteLink_->setMouseTracking(true);
     siteLink_->installEventFilter(this);
+    siteLink_->setAccessibleDescription(QStringLiteral("Opens the home page in the web browser"));
 
     infoLogo_ = MakeLabel(this, "InfoLogo", 120, 480, 1680, 1665);
     infoLogo_->setText(QString());
+    infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
     const QSize logoSize(112, 111);
     infoLogo_->setPixmap(

@@ -10,6 +10,8 @@ void SetUpApplication() {
     // Names the per-user data folder, where the best times live when the program's own
     // folder cannot be written.
     QApplication::setApplicationName(QStringLiteral("zaprion"));
+    // Wayland compositors find the icon through the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
     // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
     // cut the captions off.
