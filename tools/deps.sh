@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building, running and testing need, when missing.
-# Usage: tools/deps.sh run|test
+# Usage: tools/deps.sh run|test|bench
 set -eu
 run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core"
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
@@ -10,7 +10,8 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+bench) pkgs="$run_pkgs stress-ng xvfb xauth" ;;
+*) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 missing=""
 for p in $pkgs; do

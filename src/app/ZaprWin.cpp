@@ -11,6 +11,7 @@
 #include "besttimes/HiTable.h"
 #include "info/HowTo.h"
 #include "info/ZaprAboutW.h"
+#include "ui/CommandButtons.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -22,12 +23,18 @@ constexpr int kClientTop = 4665;
 constexpr int kClientWidth = 4935;
 constexpr int kClientHeight = 3600;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width,
-                        int height) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(*button, left, top, width, height);
-    return button;
+// What a screen reader says of the target beside its name "Target".
+const char* TargetWords(int picture) {
+    switch (picture) {
+        case PicStart:
+            return "Start New Game";
+        case PicReady:
+            return "Get Ready";
+        case PicFoul:
+            return "Foul!! Game Over";
+        default:
+            return "Target";
+    }
 }
 
 }  // namespace
@@ -74,9 +81,9 @@ void ZaprWin::BuildControls() {
     client_->setObjectName(QStringLiteral("ZaprClient"));
     setCentralWidget(client_);
 
-    zaprAbout_ = MakeButton(client_, "ZaprAbout", 120, 360, 1215, 375);
-    openHowTo_ = MakeButton(client_, "OpenHowTo", 120, 1440, 1215, 375);
-    exitBtn_ = MakeButton(client_, "ExitBtn", 120, 2640, 1215, 375);
+    zaprAbout_ = MakeCommandButton(client_, "ZaprAbout", 120, 360, 1215, 375);
+    openHowTo_ = MakeCommandButton(client_, "OpenHowTo", 120, 1440, 1215, 375);
+    exitBtn_ = MakeCommandButton(client_, "ExitBtn", 120, 2640, 1215, 375);
 
     lightFrame_ = new QFrame(client_);
     lightFrame_->setObjectName(QStringLiteral("LightFrame"));
@@ -92,8 +99,12 @@ void ZaprWin::BuildControls() {
     timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
     PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
 
-    hitBtn_ = MakeButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
+    hitBtn_ = MakeCommandButton(client_, "HitBtn", 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(PicTarget));
+    // The target and the light show only pictures, so they are named for screen readers.
+    hitBtn_->setAccessibleName(QStringLiteral("Target"));
+    timerDisp_->setAccessibleName(QStringLiteral("Time"));
+    lightFrame_->setAccessibleName(QStringLiteral("Light"));
 
     setTabOrder(hitBtn_, timerDisp_);
     setTabOrder(timerDisp_, exitBtn_);
@@ -162,10 +173,14 @@ void ZaprWin::closeEvent(QCloseEvent* event) {
 
 void ZaprWin::ShowTarget(int picture) {
     hitBtn_->setIcon(imageStore_.Picture(picture));
+    // The words painted on the picture, for screen readers.
+    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(picture)));
 }
 
 void ZaprWin::ShowLight(int picture) {
     zaprLight_->setPixmap(imageStore_.Pixmap(picture, devicePixelRatioF()));
+    zaprLight_->setAccessibleName(picture == PicLightGreen ? QStringLiteral("Green light")
+                                                           : QStringLiteral("Red light"));
 }
 
 void ZaprWin::ShowTime(const std::string& text) {

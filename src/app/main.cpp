@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "app/ZaprWin.h"
 #include "besttimes/HiFile.h"
@@ -7,10 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // Names the per-user data folder, where the best times live when the program's own
-    // folder cannot be written.
-    QApplication::setApplicationName(QStringLiteral("zaprion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    SetUpApplication();
 
     ZaprMod table;
     ZaprWin* window = nullptr;

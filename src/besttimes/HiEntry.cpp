@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Platform.h"
+#include "ui/CommandButtons.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -70,15 +71,13 @@ HiEntry::HiEntry(ZaprMod& table, TimesFile& file, QWidget* parent)
     playerName_ = new QLineEdit(QStringLiteral("PlayerName"), this);
     playerName_->setObjectName(QStringLiteral("PlayerName"));
     PlaceTwips(*playerName_, 360, 840, 3855, 375);
+    // No label names the box, so a screen reader is told what it is for.
+    playerName_->setAccessibleName(QStringLiteral("Your name"));
     placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
     placeText_->setObjectName(QStringLiteral("PlaceText"));
     PlaceTwips(*placeText_, 360, 240, 3855, 255);
-    closeButton_ = new QPushButton(QStringLiteral("CloseButton"), this);
-    closeButton_->setObjectName(QStringLiteral("CloseButton"));
-    PlaceTwips(*closeButton_, 1680, 1440, 1095, 375);
-    // Enter in the name box must not press OK: no default button at all.
-    closeButton_->setAutoDefault(false);
-    closeButton_->setDefault(false);
+    // Not the default button: Enter in the name box must not press OK.
+    closeButton_ = MakeCommandButton(this, "CloseButton", 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::CloseButtonClick);

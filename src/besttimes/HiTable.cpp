@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Platform.h"
+#include "ui/CommandButtons.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -25,17 +26,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int le
     label->setTextFormat(Qt::PlainText);
     PlaceTwips(*label, left, top, width, height);
     return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width,
-                        int height) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(*button, left, top, width, height);
-    // Neither button answers Enter or Escape.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -73,8 +63,8 @@ HiTable::HiTable(ZaprMod& table, TimesFile& file, QWidget* parent)
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    cmdReset_ = MakeButton(this, "CmdReset", 360, 4560, 1455, 375);
-    cmdOK_ = MakeButton(this, "CmdOK", 3720, 4560, 1455, 375);
+    cmdReset_ = MakeCommandButton(this, "CmdReset", 360, 4560, 1455, 375);
+    cmdOK_ = MakeCommandButton(this, "CmdOK", 3720, 4560, 1455, 375);
     setTabOrder(cmdReset_, cmdOK_);
     cmdReset_->setFocus();
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::CmdResetClick);

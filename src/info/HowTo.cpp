@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "info/CommandButtons.h"
+#include "ui/CommandButtons.h"
 #include "ui/Twips.h"
 
 const char* const kRulesText =
@@ -51,11 +51,9 @@ HowTo::HowTo(QWidget* parent)
     play_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setTabChangesFocus(true);
+    play_->setAccessibleName(QStringLiteral("Rules"));
 
-    exitBtn_ = new QPushButton(QStringLiteral("ExitBtn"), this);
-    exitBtn_->setObjectName(QStringLiteral("ExitBtn"));
-    PlaceTwips(*exitBtn_, 1680, 2760, 1095, 375);
-    MakeCommandButton(*exitBtn_);
+    exitBtn_ = MakeCommandButton(this, "ExitBtn", 1680, 2760, 1095, 375);
     connect(exitBtn_, &QPushButton::clicked, this, &HowTo::ExitBtnClick);
 
     setTabOrder(play_, exitBtn_);

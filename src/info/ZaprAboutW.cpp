@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "Version.h"
-#include "info/CommandButtons.h"
 #include "info/SysInfo.h"
 #include "platform/Platform.h"
 #include "shared/SharedRoutines.h"
+#include "ui/CommandButtons.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -52,16 +52,6 @@ void MakeInfoLabel(QLabel& label, bool wrap) {
     label.setAutoFillBackground(true);
     label.setBackgroundRole(QPalette::Base);
     label.setForegroundRole(QPalette::Text);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
-                        int width, int height) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(*button, left, top, width, height);
-    button->setAttribute(Qt::WA_NoMousePropagation);
-    MakeCommandButton(*button);
-    return button;
 }
 
 // The hand at the screen's resolution, its hot spot on the fingertip. QCursor's hot spot is
@@ -121,18 +111,26 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     siteLink_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     siteLink_->setMouseTracking(true);
     siteLink_->installEventFilter(this);
+    siteLink_->setAccessibleDescription(QStringLiteral("Opens the home page in the web browser"));
 
     infoLogo_ = MakeLabel(this, "InfoLogo", 120, 480, 1680, 1665);
     infoLogo_->setText(QString());
+    infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
     const QSize logoSize(112, 111);
     infoLogo_->setPixmap(
         QIcon(QStringLiteral(":/art/logo.png")).pixmap(logoSize, devicePixelRatioF()));
 
     // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
-    closeAbout_ = MakeButton(this, "Close_About", QStringLiteral("O.K"), 3600, 2040, 1215, 375);
-    cmdSysInfo_ =
-        MakeButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 2160, 2040, 1215, 375);
+    // Their captions are set once here; the Load leaves them as they are.
+    closeAbout_ = MakeCommandButton(this, "Close_About", 3600, 2040, 1215, 375);
+    closeAbout_->setText(QStringLiteral("O.K"));
+    cmdSysInfo_ = MakeCommandButton(this, "cmdSysInfo", 2160, 2040, 1215, 375);
+    cmdSysInfo_->setText(QStringLiteral("&System Info..."));
+    for (QPushButton* button : {closeAbout_, cmdSysInfo_}) {
+        // A move over a button is not a move over the bare dialog surface.
+        button->setAttribute(Qt::WA_NoMousePropagation);
+    }
     setTabOrder(closeAbout_, cmdSysInfo_);
     closeAbout_->setFocus();
     connect(closeAbout_, &QPushButton::clicked, this, &ZaprAboutW::CloseAboutClick);

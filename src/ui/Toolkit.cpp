@@ -1,8 +1,24 @@
 #include "ui/Toolkit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <cmath>
+
+void SetUpApplication() {
+    // Names the per-user data folder, where the best times live when the program's own
+    // folder cannot be written.
+    QApplication::setApplicationName(QStringLiteral("zaprion"));
+    // Wayland compositors find the icon through the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
+    // cut the captions off.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.0);
+    QApplication::setFont(font);
+}
 
 QPoint CentredPosition(const QRect& main, const QSize& dialog) {
     const double top = (main.height() - dialog.height()) / 2.0 + main.top();

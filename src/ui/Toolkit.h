@@ -8,6 +8,10 @@
 
 inline constexpr char kProgramTitle[] = "Zaprion";
 
+// What every run sets before its first window: the name that picks the per-user data folder,
+// the icon and the default font.
+void SetUpApplication();
+
 // Top-left of a dialog of outer size `dialog` centred over the outer rectangle `main`:
 // top first, then left, with fractions, and not kept inside the screen.
 QPoint CentredPosition(const QRect& main, const QSize& dialog);

@@ -123,13 +123,14 @@ private slots:
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
-        QTest::keyClick(ok, Qt::Key_Return);
-        QVERIFY(dialog.isVisible());
         QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
         const QList<QSize> sizes = dialog.windowIcon().availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(32, 32)));
+        // Enter presses the focused button, as a click would.
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
     }
 
     // O.K, the title bar's close and Escape all close it; none of them writes the file.

@@ -1,7 +1,9 @@
-#include "info/CommandButtons.h"
+#include "ui/CommandButtons.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include "ui/Twips.h"
 
 namespace {
 
@@ -33,8 +35,13 @@ private:
 
 }  // namespace
 
-void MakeCommandButton(QPushButton& button) {
-    button.setAutoDefault(false);
-    button.setDefault(false);
-    button.installEventFilter(new EnterClicks(button));
+QPushButton* MakeCommandButton(QWidget* parent, const char* name, int left, int top, int width,
+                               int height) {
+    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(*button, left, top, width, height);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->installEventFilter(new EnterClicks(*button));
+    return button;
 }

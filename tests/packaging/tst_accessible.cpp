@@ -1,0 +1,169 @@
+// What a screen reader learns from the main window: the names and descriptions that Qt's
+// accessibility tree hands to AT-SPI (and to UI Automation on Windows).
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/GameFakes.h"
+#include "app/ZaprWin.h"
+#include "besttimes/HiEntry.h"
+#include "besttimes/HiTable.h"
+#include "info/HowTo.h"
+#include "info/ZaprAboutW.h"
+
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+QAccessibleInterface* Accessible(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (iface == nullptr) {
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    }
+    return iface;
+}
+
+// Every accessible object below root that a user can meet, with its name.
+void CollectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child == nullptr || child->state().invisible) {
+            continue;
+        }
+        const QAccessible::Role role = child->role();
+        const bool control = role == QAccessible::PushButton || role == QAccessible::EditableText ||
+                             role == QAccessible::Graphic || role == QAccessible::StaticText ||
+                             role == QAccessible::MenuItem || role == QAccessible::Link;
+        if (control && child->text(QAccessible::Name).isEmpty()) {
+            QObject* object = child->object();
+            unnamed << (object ? object->objectName() : QString::number(int(role), 16));
+        }
+        CollectUnnamed(child, unnamed);
+    }
+}
+
+}  // namespace
+
+class TestAccessible : public QObject {
+    Q_OBJECT
+
+    ZaprMod table;
+    std::unique_ptr<MemoryTimesFile> file;
+    FakeRandom random;
+    std::int64_t now = 0;
+    std::unique_ptr<ZaprWin> win;
+
+    QWidget* child(const char* name) {
+        auto* widget = win->findChild<QWidget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no child %s", name);
+        }
+        return widget;
+    }
+    QString name(const char* widget) { return Accessible(child(widget))->text(QAccessible::Name); }
+    QString description(const char* widget) {
+        return Accessible(child(widget))->text(QAccessible::Description);
+    }
+    void advance(int ms) {
+        now += ms * kMs;
+        win->gameTimer().CatchUp();
+    }
+
+private slots:
+    void init() {
+        QAccessible::setActive(true);
+        table = ZaprMod{};
+        file = std::make_unique<MemoryTimesFile>(table);
+        now = 0;
+        random.next = 0.0f;  // 250 ms wait
+        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+    }
+    void cleanup() { win.reset(); }
+
+    void everyControlHasAName() {
+        QStringList unnamed;
+        CollectUnnamed(Accessible(win.get()), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        QCOMPARE(name("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(name("TimerDisp"), QStringLiteral("Time"));
+        QCOMPARE(name("ExitBtn"), QStringLiteral("Exit"));
+        QCOMPARE(name("OpenHowTo"), QStringLiteral("How to Play"));
+        QCOMPARE(name("ZaprAbout"), QStringLiteral("About Zaprion"));
+    }
+
+    void everyDialogControlHasAName_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("HiEntry") << "HiEntry";
+        QTest::newRow("HiTable") << "HiTable";
+        QTest::newRow("HowTo") << "HowTo";
+        QTest::newRow("ZaprAboutW") << "ZaprAboutW";
+    }
+    void everyDialogControlHasAName() {
+        QFETCH(QString, dialog);
+        table.CurTime = 50;  // a time that takes a place, as when the name entry opens
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("HiEntry")) {
+            shown = std::make_unique<HiEntry>(table, *file, win.get());
+        } else if (dialog == QLatin1String("HiTable")) {
+            shown = std::make_unique<HiTable>(table, *file, win.get());
+        } else if (dialog == QLatin1String("HowTo")) {
+            shown = std::make_unique<HowTo>(win.get());
+        } else {
+            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) {}, win.get());
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QStringList unnamed;
+        CollectUnnamed(Accessible(shown.get()), unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    void timeDisplayReadsAsText() {
+        auto* text = Accessible(child("TimerDisp"))->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("!! Zaprion !!"));
+    }
+
+    // The pictures speak their words through the target's description and the light's name.
+    void targetAndLightFollowTheGame() {
+        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
+        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+
+        // Space on the focused target clicks it, as on any button.
+        QCOMPARE(win->focusWidget(), child("HitBtn"));
+        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QCOMPARE(description("HitBtn"), QStringLiteral("Get Ready"));
+        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+
+        advance(250);
+        QCOMPARE(description("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(name("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(name("ZaprLight"), QStringLiteral("Green light"));
+        advance(61000);  // too slow for the Hall of Fame: no dialog
+
+        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
+        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+    }
+
+    void aFoulIsSpokenDuringItsPause() {
+        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QString during;
+        QString light;
+        QTimer::singleShot(100, win.get(), [&] {
+            during = description("HitBtn");
+            light = name("ZaprLight");
+        });
+        QTest::keyClick(child("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
+        QCOMPARE(during, QStringLiteral("Foul!! Game Over"));
+        QCOMPARE(light, QStringLiteral("Red light"));
+        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
+    }
+};
+
+QTEST_MAIN(TestAccessible)
+#include "tst_accessible.moc"

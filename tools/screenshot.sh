@@ -1,0 +1,68 @@
+#!/bin/sh
+# Takes a screenshot of the real program's main window on a private X server.
+# Usage: tools/screenshot.sh [output.png] [scale factor]   (default docs/screenshot.png, 1)
+# Needs Xvfb, xdotool and ImageMagick (tools/deps.sh test); builds the program when needed.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs/screenshot.png}")
+scale=${2:-1}
+
+cd "$root"
+cmake --preset default >/dev/null
+cmake --build --preset default --target zaprion >/dev/null
+
+scratch=$(mktemp -d)
+xvfb_pid="" game_pid=""
+cleanup() {
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT INT TERM
+
+# Other X servers come and go on this machine, some on fixed low numbers: take an unused
+# number well above them, and replace a server that does not answer.
+start_xvfb() {
+    n=$((($$ * 7 + $1 * 101) % 700 + 200))
+    [ ! -e "/tmp/.X$n-lock" ] || return 1
+    Xvfb ":$n" -screen 0 2560x1600x24 -nolisten tcp 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    i=0
+    while [ $i -lt 100 ]; do
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        sleep 0.1
+        i=$((i + 1))
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    return 1
+}
+attempt=1
+until start_xvfb $attempt; do
+    attempt=$((attempt + 1))
+    [ $attempt -le 5 ] || { cat "$scratch/xvfb.log" >&2; echo "no X server" >&2; exit 1; }
+done
+
+# A copy in a folder of its own keeps its best-times file out of the build tree.
+mkdir -p "$scratch/bin" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cp build/src/app/zaprion "$scratch/bin/"
+XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
+    "$scratch/bin/zaprion" &
+game_pid=$!
+
+window=""
+i=0
+while [ -z "$window" ] && [ $i -lt 100 ]; do
+    sleep 0.1
+    window=$(xdotool search --onlyvisible --name '^Zaprion$' 2>/dev/null | head -n 1 || true)
+    i=$((i + 1))
+done
+[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+sleep 1  # let it paint
+mkdir -p "$(dirname "$out")"
+import -window "$window" -define png:exclude-chunks=date,time -strip "$out"
+echo "wrote $out ($(identify -format '%wx%h' "$out"))"
