@@ -17,3 +17,6 @@ ctest --preset asan --timeout 900
 
 echo "== the Windows platform layer, cross-built with mingw-w64 and run under wine"
 tools/test-win32.sh
+
+echo "== fuzzing the readers of untrusted bytes, 30 s a target"
+tools/fuzz.sh 30
