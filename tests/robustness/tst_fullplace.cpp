@@ -1,0 +1,304 @@
+// Best times that cannot be saved, end to end: the real window and file, a qualifying game
+// played through the name entry and the Hall of Fame into a full disk or a folder without
+// write permission. The old file stays as it was, the table in memory keeps the new time,
+// the player is told once, and the game goes on.
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <csignal>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "app/GameFakes.h"
+#include "app/ZaprWin.h"
+#include "besttimes/HiEntry.h"
+#include "besttimes/HiFile.h"
+#include "besttimes/HiTable.h"
+#include "ui/Toolkit.h"
+
+namespace {
+
+constexpr std::int64_t kMs = 1'000'000;
+
+enum Fault { FilledTmpfs, FileSizeLimit, NoWritePermission };
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ZaprMod OldTable() {
+    ZaprMod table;
+    table.ResetTimes();
+    for (int i = 1; i <= kPlaces; ++i) {
+        table.HiNames[i] = "old " + std::to_string(i);
+        table.HiTimes[i] = static_cast<Ticks>(100 * i);
+    }
+    return table;
+}
+
+// A small tmpfs of our own, mounted for the test and filled to the last block.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(const QString& mountPoint) : mountPoint_(mountPoint) {
+        mounted_ =
+            geteuid() == 0 && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0755",
+                                                          "tmpfs", mountPoint}) == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted_) {
+            QProcess::execute("umount", {"-l", mountPoint_});
+        }
+    }
+    bool mounted() const { return mounted_; }
+
+    // Writes a filler file until the file system refuses another byte.
+    bool Fill() {
+        QFile filler(mountPoint_ + "/filler");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return false;
+        }
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+        return true;
+    }
+
+private:
+    QString mountPoint_;
+    bool mounted_ = false;
+};
+
+// Writes past the limit fail with EFBIG, as on a full disk.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+// Takes write permission away: root ignores permission bits, so root's file-system uid
+// becomes nobody's (the folder is root's and 0755); anyone else loses the write bit.
+class NoWriteAccess {
+public:
+    explicit NoWriteAccess(const QString& folder) : folder_(folder) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+        if (geteuid() == 0) {
+            setfsgid(65534);
+            setfsuid(65534);
+        }
+    }
+    ~NoWriteAccess() {
+        if (geteuid() == 0) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+        QFile::setPermissions(
+            folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    QString folder_;
+};
+
+// Answers each modal dialog as it opens: a name and OK in the name entry, O.K in the Hall of
+// Fame and in a message box. The buttons are pressed from a fresh event, since the message
+// box opens inside the name entry's OK and the poll must be free to see it.
+class DialogDriver : public QObject {
+public:
+    DialogDriver() {
+        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
+        poll_.start(10);
+    }
+    QStringList seen;  // class name, and the text of a message box
+    QString hallOfFameTop;
+
+private:
+    void Poll() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || dialog == last_) {
+            return;
+        }
+        last_ = dialog;
+        QAbstractButton* press = nullptr;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            seen << QStringLiteral("QMessageBox: ") + box->text();
+            press = box->button(QMessageBox::Ok);
+        } else if (qobject_cast<HiEntry*>(dialog)) {
+            seen << "HiEntry";
+            if (seen.count("HiEntry") == 1) {
+                dialog->findChild<QLineEdit*>("PlayerName")->setText("Ann");
+            }
+            press = dialog->findChild<QPushButton*>("CloseButton");
+        } else if (qobject_cast<HiTable*>(dialog)) {
+            seen << "HiTable";
+            hallOfFameTop = dialog->findChild<QLabel*>("HName1")->text() + " " +
+                            dialog->findChild<QLabel*>("Score1")->text();
+            press = dialog->findChild<QPushButton*>("CmdOK");
+        } else {
+            seen << dialog->metaObject()->className();
+            dialog->done(QDialog::Rejected);
+            return;
+        }
+        QTimer::singleShot(0, press, &QAbstractButton::click);
+    }
+
+    QTimer poll_;
+    QPointer<QDialog> last_;
+};
+
+}  // namespace
+
+class TestFullPlace : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
+    void unsavedTimeIsKeptToldOnceAndPlayGoesOn_data();
+    void unsavedTimeIsKeptToldOnceAndPlayGoesOn();
+};
+
+void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a tmpfs filled to the last block")
+        << int(FilledTmpfs) << "No space left on device";
+    QTest::newRow("a file size limit") << int(FileSizeLimit) << "File too large";
+    QTest::newRow("a folder without write permission")
+        << int(NoWritePermission) << "Permission denied";
+}
+
+void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
+    QFETCH(int, fault);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString prog = dir.filePath("prog");
+    QVERIFY(QDir().mkpath(prog));
+    // Readable for everyone, so that only the missing write permission counts.
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    std::optional<SmallTmpfs> tmpfs;
+    if (fault == FilledTmpfs) {
+        tmpfs.emplace(prog);
+        if (!tmpfs->mounted()) {
+            QSKIP("mounting a tmpfs needs root and a working mount");
+        }
+    }
+    const QString path = prog + "/HiTable.dat";
+    const QByteArray oldBytes = QByteArray::fromStdString(EncodeTable(OldTable()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldBytes) == oldBytes.size());
+    }
+
+    ZaprMod table;
+    std::int64_t now = 0;
+    FakeRandom random;
+    random.next = 0.0f;  // 250 ms wait
+    std::unique_ptr<ZaprWin> win;
+    QStringList told;
+    HiFile file(
+        table,
+        [&](const QString& message) {
+            told << message;
+            ShowMessage(win.get(), message);
+        },
+        HiLocations{prog, dir.filePath("data")});
+    win = std::make_unique<ZaprWin>(table, file, random, [&now] { return now; });
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+    QVERIFY(told.isEmpty());
+    auto* hit = win->findChild<QPushButton*>("HitBtn");
+    auto playTicks = [&](int ticks) {
+        QTest::mouseClick(hit, Qt::LeftButton);
+        now += 250 * kMs;
+        win->gameTimer().CatchUp();
+        now += ticks * 10 * kMs;
+        win->gameTimer().CatchUp();
+        QTest::mouseClick(hit, Qt::LeftButton);
+    };
+
+    std::optional<SizeLimit> limit;
+    std::optional<NoWriteAccess> noAccess;
+    switch (fault) {
+        case FilledTmpfs:
+            QVERIFY(tmpfs->Fill());
+            break;
+        case FileSizeLimit:
+            limit.emplace(100);
+            break;
+        case NoWritePermission:
+            noAccess.emplace(prog);
+            break;
+    }
+
+    // A new best time: the name entry's save fails and the player is told, once, between
+    // the name entry and the Hall of Fame, which still shows the new time.
+    {
+        DialogDriver driver;
+        playTicks(12);
+        QCOMPARE(driver.seen.size(), 3);
+        QCOMPARE(driver.seen[0], QStringLiteral("HiEntry"));
+        QVERIFY2(driver.seen[1].startsWith("QMessageBox: ") &&
+                     driver.seen[1].contains("could not be saved") &&
+                     driver.seen[1].contains(reason),
+                 qPrintable(driver.seen[1]));
+        QCOMPARE(driver.seen[2], QStringLiteral("HiTable"));
+        QCOMPARE(driver.hallOfFameTop, QStringLiteral("Ann 0:00.12"));
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(table.HiNames[1], std::string("Ann"));
+    QCOMPARE(table.HiTimes[1], Ticks(12));
+    QCOMPARE(table.HiNames[2], std::string("old 1"));
+    QCOMPARE(ReadBytes(path), oldBytes);
+
+    // The game goes on; the next failures are not told again.
+    {
+        DialogDriver driver;
+        playTicks(5);
+        QCOMPARE(driver.seen, (QStringList{"HiEntry", "HiTable"}));
+    }
+    QCOMPARE(table.HiTimes[1], Ticks(5));
+    QCOMPARE(table.HiTimes[2], Ticks(12));
+    QVERIFY(!win->game().Playing());
+    QCOMPARE(table.CurTime, Ticks(0));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(ReadBytes(path), oldBytes);
+
+    // Once there is room again, the next change is saved.
+    limit.reset();
+    noAccess.reset();
+    if (tmpfs) {
+        QVERIFY(QFile::remove(prog + "/filler"));
+    }
+    QVERIFY(file.SaveTimes());
+    const auto saved = DecodeTable(ReadBytes(path).toStdString());
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->names[0], std::string("Ann"));
+    QCOMPARE(saved->times[0], Ticks(5));
+    QCOMPARE(saved->times[1], Ticks(12));
+    QCOMPARE(told.size(), 1);
+    win.reset();
+}
+
+QTEST_MAIN(TestFullPlace)
+#include "tst_fullplace.moc"
