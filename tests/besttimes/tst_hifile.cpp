@@ -123,6 +123,10 @@ private slots:
     void extraLinesAreDroppedByTheNextSave();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
+    void hostileReadableFileIsLoadedAndLeftAlone_data();
+    void hostileReadableFileIsLoadedAndLeftAlone();
+    void hostileNamesAreSavedAndReadBack_data();
+    void hostileNamesAreSavedAndReadBack();
     void damagedFileNeverReplacesAnEarlierOne();
     void damagedFileThatCannotBeMovedIsNeverOverwritten();
     void failedSaveKeepsOldFileAndTable_data();
@@ -214,6 +218,77 @@ void TestHiFile::damagedFileIsKeptAside_data() {
                                   << "line 2 does not hold a time";
     QTest::newRow("CR-only line ends")
         << QByteArray(good).replace("\r\n", "\r") << "it has only 1 of its 20 lines";
+    QTest::newRow("a first line of a million characters")
+        << QByteArray(1'000'000, 'x') + "\r\n" + good << "line 1 is longer than 32767 characters";
+    QTest::newRow("NUL bytes in a time line")
+        << good.left(15) + QByteArray("//\0/?\r\n", 7) + good.mid(22)
+        << "line 2 does not hold a time";
+    QTest::newRow("a million NUL bytes")
+        << QByteArray(1'000'000, '\0') << "line 1 is longer than 32767 characters";
+}
+
+void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("firstName");
+
+    const QByteArray good = DefaultFile();
+    QTest::newRow("a line of a million characters after the 20th")
+        << good + QByteArray(1'000'000, 'x') + "\r\n"
+        << QByteArray(kDefaultName);
+    QTest::newRow("NUL bytes in a name line")
+        << QByteArray("A\0\0B\r\n", 6) + good.mid(15) << QByteArray("]\x1f\x1f^", 4);
+}
+
+void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, firstName);
+    WriteBytes(path_, bytes);
+
+    Run run(where_);
+    run.file.LoadTimes();
+    QVERIFY(run.told.isEmpty());
+    QCOMPARE(run.table.HiNames[1], firstName.toStdString());
+    QCOMPARE(ReadBytes(path_), bytes);
+    QVERIFY(run.file.SaveTimes());
+    QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(run.table)));
+}
+
+void TestHiFile::hostileNamesAreSavedAndReadBack_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("readBack");
+
+    QByteArray everyByte;
+    QByteArray everyWritableByte;
+    for (int code = 0; code <= 0xFF; ++code) {
+        everyByte += char(code);
+        if ((code ^ kScrambleMask) != '\r' && (code ^ kScrambleMask) != '\n') {
+            everyWritableByte += char(code);
+        }
+    }
+    QTest::newRow("every byte 0x00 to 0xFF") << everyByte << everyWritableByte;
+    QTest::newRow("a pasted line break") << QByteArray("Ann\r\nLee") << QByteArray("Ann\r\nLee");
+    QTest::newRow("10 000 characters") << QByteArray(10000, 'n') << QByteArray(10000, 'n');
+}
+
+// Names straight into the table, past the name entry's rules: the file stays readable.
+void TestHiFile::hostileNamesAreSavedAndReadBack() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, readBack);
+    {
+        Run first(where_);
+        first.file.LoadTimes();
+        for (int i = 1; i <= kPlaces; ++i) {
+            first.table.HiNames[i] = name.toStdString();
+        }
+        QVERIFY(first.file.SaveTimes());
+    }
+    Run next(where_);
+    next.file.LoadTimes();
+    QVERIFY(next.told.isEmpty());
+    for (int i = 1; i <= kPlaces; ++i) {
+        QCOMPARE(next.table.HiNames[i], readBack.toStdString());
+        QCOMPARE(next.table.HiTimes[i], kDefaultTime);
+    }
 }
 
 void TestHiFile::damagedFileIsKeptAside() {

@@ -5,6 +5,7 @@
 
 #include "DialogFakes.h"
 #include "besttimes/HiEntry.h"
+#include "besttimes/HiFile.h"
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -74,6 +75,40 @@ private slots:
             << QString::fromUtf16(u"Snow\u2603") << std::string("Snow?");
         QTest::newRow("character beyond 16 bits counts once")
             << QString::fromUtf16(u"\U0001F600123456789X") << std::string("?123456789");
+        QTest::newRow("10 000 characters cut to ten")
+            << QString(10000, QLatin1Char('w')) << std::string(10, 'w');
+        QTest::newRow("a lone surrogate becomes ?")
+            << QString(QChar(0xD800)) + "Ann" << std::string("?Ann");
+    }
+
+    // Whatever character is typed, the stored name holds no control byte and comes back from
+    // the file as it was stored.
+    void everyCharacterAsANameReadsBackFromTheFile() {
+        std::vector<char32_t> characters;
+        for (char32_t c = 0; c <= 0xFF; ++c) {
+            characters.push_back(c);
+        }
+        for (const char32_t c :
+             {0x100, 0x152, 0x20AC, 0x2122, 0x2603, 0x4E2D, 0xFEFF, 0xFFFD, 0x1F600, 0x10FFFF}) {
+            characters.push_back(c);
+        }
+        for (const char32_t c : characters) {
+            const QString typed = QString::fromStdU32String(std::u32string(3, c)) + "x";
+            const std::string stored = StoredName(typed);
+            QVERIFY2(stored.size() <= std::size_t(kMaxNameLength), qPrintable(typed));
+            for (const char byte : stored) {
+                const auto b = static_cast<unsigned char>(byte);
+                QVERIFY2(b >= 0x20 && b != 0x7F, qPrintable(QString::number(c, 16)));
+            }
+            ZaprMod table;
+            table.ResetTimes();
+            table.HiNames[1] = stored;
+            table.HiNames[10] = stored;
+            const auto decoded = DecodeTable(EncodeTable(table));
+            QVERIFY(decoded.has_value());
+            QCOMPARE(decoded->names[0], stored);
+            QCOMPARE(decoded->names[9], stored);
+        }
     }
     void storedName() {
         QFETCH(QString, typed);
