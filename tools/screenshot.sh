@@ -20,31 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Other X servers come and go on this machine, some on fixed low numbers: take an unused
-# number well above them, and replace a server that does not answer.
-start_xvfb() {
-    n=$((($$ * 7 + $1 * 101) % 700 + 200))
-    [ ! -e "/tmp/.X$n-lock" ] || return 1
-    Xvfb ":$n" -screen 0 2560x1600x24 -nolisten tcp 2>"$scratch/xvfb.log" &
-    xvfb_pid=$!
-    i=0
-    while [ $i -lt 100 ]; do
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        sleep 0.1
-        i=$((i + 1))
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    return 1
-}
-attempt=1
-until start_xvfb $attempt; do
-    attempt=$((attempt + 1))
-    [ $attempt -le 5 ] || { cat "$scratch/xvfb.log" >&2; echo "no X server" >&2; exit 1; }
-done
+. "$root/tools/xvfb.sh"
+start_private_xvfb 2560x1600x24 "$scratch/xvfb.log"
 
 # A copy in a folder of its own keeps its best-times file out of the build tree.
 mkdir -p "$scratch/bin" "$scratch/runtime"

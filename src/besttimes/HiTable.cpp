@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -38,10 +39,7 @@ HiTable::HiTable(ZaprMod& table, TimesFile& file, QWidget* parent)
       file_(file) {
     setObjectName(QStringLiteral("HiTable"));
     setWindowTitle(QStringLiteral("Form1"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/bubble-i-16.png"));
-    icon.addFile(QStringLiteral(":/art/bubble-i-32.png"));
-    setWindowIcon(icon);
+    setWindowIcon(BubbleIcon("bubble-i"));
     setFixedSize(Px(5550), Px(5250));
 
     hiFrame_ = new QGroupBox(QStringLiteral("HiFrame"), this);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
 #include "ui/Twips.h"
 
 const char* const kRulesText =
@@ -32,10 +33,7 @@ HowTo::HowTo(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("HowTo"));
     setWindowTitle(QStringLiteral("HowTo"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/bubble-q-16.png"));
-    icon.addFile(QStringLiteral(":/art/bubble-q-32.png"));
-    setWindowIcon(icon);
+    setWindowIcon(BubbleIcon("bubble-q"));
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
 
     // Built in tab order: the text box first, so it has the focus when the dialog shows.

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "shared/SharedRoutines.h"
 #include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -92,10 +93,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
       openDocument_(std::move(openDocument)) {
     setObjectName(QStringLiteral("ZaprAboutW"));
     setWindowTitle(QStringLiteral("ZaprAboutW"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/bubble-q-16.png"));
-    icon.addFile(QStringLiteral(":/art/bubble-q-32.png"));
-    setWindowIcon(icon);
+    setWindowIcon(BubbleIcon("bubble-q"));
     // The border can be dragged, but the controls keep their places.
     resize(Px(kClientWidth), Px(kClientHeight));
     setMouseTracking(true);

@@ -22,3 +22,11 @@ QSize ImageStore::Size(int n) const {
 QPixmap ImageStore::Pixmap(int n, qreal devicePixelRatio) const {
     return Picture(n).pixmap(Size(n), devicePixelRatio);
 }
+
+QIcon BubbleIcon(const char* name) {
+    QIcon icon;
+    for (int size : {16, 32}) {
+        icon.addFile(QStringLiteral(":/art/%1-%2.png").arg(QLatin1String(name)).arg(size));
+    }
+    return icon;
+}

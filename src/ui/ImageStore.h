@@ -22,3 +22,7 @@ private:
     std::array<QIcon, kCount> pictures_;
     std::array<QSize, kCount> sizes_;
 };
+
+// A dialog's speech-bubble icon, drawn separately at 16 and 32 pixels: "bubble-q" (a question
+// mark) or "bubble-i" (a lower-case i).
+QIcon BubbleIcon(const char* name);

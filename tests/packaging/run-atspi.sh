@@ -24,31 +24,8 @@ mkdir -p "$scratch/bin" "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 cp "$program" "$scratch/bin/zaprion"
 
-# Other X servers come and go on this machine, some on fixed low numbers: take an unused
-# number well above them, and replace a server that does not answer.
-start_xvfb() {
-    n=$((($$ * 7 + $1 * 101) % 700 + 200))
-    [ ! -e "/tmp/.X$n-lock" ] || return 1
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log" &
-    xvfb_pid=$!
-    i=0
-    while [ $i -lt 100 ]; do
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        sleep 0.1
-        i=$((i + 1))
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    return 1
-}
-attempt=1
-until start_xvfb $attempt; do
-    attempt=$((attempt + 1))
-    [ $attempt -le 5 ] || { cat "$scratch/xvfb.log"; echo "FAIL: no X server"; exit 1; }
-done
+. "$here/../../tools/xvfb.sh"
+start_private_xvfb 1280x1024x24 "$scratch/xvfb.log"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/home/data"
 export XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache"
 unset QT_QPA_PLATFORM
