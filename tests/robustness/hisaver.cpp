@@ -1,6 +1,7 @@
 // Saves SequenceTable(k), k = start, start + 1, ... into HiTable.dat in the given folder until
-// it is killed. Before each save it writes k (8 bytes, one write) to its standard output, so
-// whoever kills it knows which table it was writing. Exits 3 if a save fails.
+// it is killed. Before each save it writes 2k, and after it 2k + 1 (8 bytes, one write each),
+// to its standard output, so whoever kills it knows which table it was writing or had just
+// written. Exits 3 if a save fails.
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,11 +27,16 @@ int main(int argc, char* argv[]) {
         HiLocations{folder, folder + QStringLiteral("/unused-data-folder")});
     for (std::int64_t k = std::strtoll(argv[2], nullptr, 10);; ++k) {
         table = SequenceTable(k);
-        if (write(STDOUT_FILENO, &k, sizeof k) != sizeof k) {
+        const std::int64_t saving = 2 * k;
+        if (write(STDOUT_FILENO, &saving, sizeof saving) != sizeof saving) {
             return 4;
         }
         if (!file.SaveTimes()) {
             return 3;
+        }
+        const std::int64_t saved = saving + 1;
+        if (write(STDOUT_FILENO, &saved, sizeof saved) != sizeof saved) {
+            return 4;
         }
     }
 }

@@ -159,6 +159,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
     std::int64_t next = 1;
     int oldTables = 0;
     int leftoversRemoved = 0;
+    int reportedDone = 0;
     int newTables = 0;
     for (int round = 0; round < kills; ++round) {
         // Now and then the file is a link to a file elsewhere, which a save must replace.
@@ -187,15 +188,20 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         saver.ReadUntil(Clock::now() + delay, false);
         QVERIFY2(saver.KillAndCollect(), "the saver ended by itself: a save failed");
 
-        // The table being written when the kill came, and the one before it.
+        // The table being written when the kill came, and the one before it; once the saver
+        // has reported a save as done, only that table will do.
         std::optional<ZaprMod> before = onDisk;
         std::optional<ZaprMod> being;
-        if (const auto last = saver.last()) {
-            being = SequenceTable(*last);
-            if (*last > next) {
-                before = SequenceTable(*last - 1);
+        if (const auto report = saver.last()) {
+            const std::int64_t last = *report / 2;
+            being = SequenceTable(last);
+            if (*report % 2 == 1) {
+                before = being;
+                ++reportedDone;
+            } else if (last > next) {
+                before = SequenceTable(last - 1);
             }
-            next = *last + 1;
+            next = last + 1;
         }
 
         const QFileInfo info(path);
@@ -256,9 +262,10 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         onDisk = expected;
     }
     qInfo(
-        "%d kills survived: %d left the table being saved, %d the one before; %d left a "
-        "temporary copy that the next start removed; %lld tables announced",
-        kills, newTables, oldTables, leftoversRemoved, qlonglong(next - 1));
+        "%d kills survived: %d left the new table (%d of them after the save was reported "
+        "done), %d the one before; %d left a temporary copy that the next start removed; "
+        "%lld tables announced",
+        kills, newTables, reportedDone, oldTables, leftoversRemoved, qlonglong(next - 1));
 }
 
 QTEST_GUILESS_MAIN(TestKillSave)
