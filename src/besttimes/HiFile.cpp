@@ -95,8 +95,11 @@ void RemoveLeftovers(const QString& folder) {
     if (folder.isEmpty()) {
         return;
     }
+    // The six random letters mix upper and lower case; a player's own "HiTable.dat.backup"
+    // does not, and is kept (a one-case random name, 3 % of rare kills, stays as litter).
     static const QRegularExpression leftover(
-        QStringLiteral("^HiTable\\.dat(\\.new|(\\.new|\\.probe)?\\.[A-Za-z]{6})$"));
+        QStringLiteral("^HiTable\\.dat(\\.new|(\\.new|\\.probe)?\\.(?=[A-Za-z]*[a-z])(?=[A-Za-z]*["
+                       "A-Z])[A-Za-z]{6})$"));
     const QDir dir(folder);
     const QStringList names =
         dir.entryList({QStringLiteral("HiTable.dat.*")}, QDir::Files | QDir::Hidden | QDir::System);

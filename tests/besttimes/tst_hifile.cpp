@@ -432,6 +432,9 @@ void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart_data() {
     QTest::newRow("a damaged file kept aside") << "HiTable.dat.damaged" << int(Ordinary) << false;
     QTest::newRow("the second one kept aside") << "HiTable.dat.damaged.1" << int(Ordinary) << false;
     QTest::newRow("another name") << "HiTable.dat.bak" << int(Ordinary) << false;
+    QTest::newRow("a player's backup of six letters")
+        << "HiTable.dat.backup" << int(Ordinary) << false;
+    QTest::newRow("the same in capitals") << "HiTable.dat.BACKUP" << int(Ordinary) << false;
     QTest::newRow("digits are not QSaveFile's") << "HiTable.dat.2024ab" << int(Ordinary) << false;
     QTest::newRow("a folder of that name") << "HiTable.dat.FIpesX" << int(Folder) << false;
 }
