@@ -5,19 +5,9 @@
 #include <QTest>
 #include <functional>
 
-#include "GameFakes.h"
-#include "app/ZaprWin.h"
+#include "app/WindowRig.h"
 
 namespace {
-
-constexpr std::int64_t kMs = 1'000'000;
-
-struct EmptyTable : TimesFile {
-    ZaprMod& table;
-    explicit EmptyTable(ZaprMod& t) : table(t) {}
-    void LoadTimes() override { table.ResetTimes(); }
-    bool SaveTimes() override { return true; }
-};
 
 // Records the mouse events as the button receives them.
 struct EventLog : QObject {
@@ -65,31 +55,14 @@ void RawEvents(ZaprWin&, QPushButton& hit) {
 
 Q_DECLARE_METATYPE(Sender)
 
-class TestInput : public QObject {
+class TestInput : public QObject, private WindowRig {
     Q_OBJECT
 
-    ZaprMod table;
-    std::unique_ptr<EmptyTable> file;
-    FakeRandom random;
-    std::int64_t now = 0;
-    std::unique_ptr<ZaprWin> win;
-
-    QPushButton* hitBtn() { return win->findChild<QPushButton*>(QStringLiteral("HitBtn")); }
-    void advance(int ms) {
-        now += ms * kMs;
-        win->gameTimer().CatchUp();
-    }
+    QPushButton* hitBtn() { return child<QPushButton>(QStringLiteral("HitBtn")); }
 
 private slots:
-    void init() {
-        table = ZaprMod{};
-        file = std::make_unique<EmptyTable>(table);
-        now = 0;
-        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
-    }
-    void cleanup() { win.reset(); }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void doubleClickIsTwoClicks_data() {
         QTest::addColumn<Sender>("send");

@@ -6,16 +6,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/GameFakes.h"
-#include "app/ZaprWin.h"
+#include "app/WindowRig.h"
 #include "besttimes/HiEntry.h"
 #include "besttimes/HiTable.h"
 #include "info/HowTo.h"
 #include "info/ZaprAboutW.h"
 
 namespace {
-
-constexpr std::int64_t kMs = 1'000'000;
 
 QAccessibleInterface* Accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -46,43 +43,22 @@ void CollectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
 
 }  // namespace
 
-class TestAccessible : public QObject {
+class TestAccessible : public QObject, private WindowRig {
     Q_OBJECT
 
-    ZaprMod table;
-    std::unique_ptr<MemoryTimesFile> file;
-    FakeRandom random;
-    std::int64_t now = 0;
-    std::unique_ptr<ZaprWin> win;
-
-    QWidget* child(const char* name) {
-        auto* widget = win->findChild<QWidget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no child %s", name);
-        }
-        return widget;
-    }
-    QString name(const char* widget) { return Accessible(child(widget))->text(QAccessible::Name); }
-    QString description(const char* widget) {
-        return Accessible(child(widget))->text(QAccessible::Description);
-    }
-    void advance(int ms) {
-        now += ms * kMs;
-        win->gameTimer().CatchUp();
+    QWidget* widget(const char* name) { return child<QWidget>(QString::fromLatin1(name)); }
+    QString name(const char* name) { return Accessible(widget(name))->text(QAccessible::Name); }
+    QString description(const char* name) {
+        return Accessible(widget(name))->text(QAccessible::Description);
     }
 
 private slots:
     void init() {
         QAccessible::setActive(true);
-        table = ZaprMod{};
-        file = std::make_unique<MemoryTimesFile>(table);
-        now = 0;
+        OpenWindow();
         random.next = 0.0f;  // 250 ms wait
-        win = std::make_unique<ZaprWin>(table, *file, random, [this] { return now; });
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win.get()));
     }
-    void cleanup() { win.reset(); }
+    void cleanup() { CloseWindow(); }
 
     void everyControlHasAName() {
         QStringList unnamed;
@@ -123,7 +99,7 @@ private slots:
     }
 
     void timeDisplayReadsAsText() {
-        auto* text = Accessible(child("TimerDisp"))->textInterface();
+        auto* text = Accessible(widget("TimerDisp"))->textInterface();
         QVERIFY(text != nullptr);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("!! Zaprion !!"));
     }
@@ -134,8 +110,8 @@ private slots:
         QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
 
         // Space on the focused target clicks it, as on any button.
-        QCOMPARE(win->focusWidget(), child("HitBtn"));
-        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QCOMPARE(win->focusWidget(), widget("HitBtn"));
+        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
         QCOMPARE(description("HitBtn"), QStringLiteral("Get Ready"));
         QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
 
@@ -145,20 +121,20 @@ private slots:
         QCOMPARE(name("ZaprLight"), QStringLiteral("Green light"));
         advance(61000);  // too slow for the Hall of Fame: no dialog
 
-        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
         QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
         QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
     }
 
     void aFoulIsSpokenDuringItsPause() {
-        QTest::keyClick(child("HitBtn"), Qt::Key_Space);
+        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
         QString during;
         QString light;
         QTimer::singleShot(100, win.get(), [&] {
             during = description("HitBtn");
             light = name("ZaprLight");
         });
-        QTest::keyClick(child("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
+        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
         QCOMPARE(during, QStringLiteral("Foul!! Game Over"));
         QCOMPARE(light, QStringLiteral("Red light"));
         QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
