@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ModalProbe.h"
+#include "ModalScript.h"
 #include "app/WindowRig.h"
 #include "ui/Toolkit.h"
 
@@ -38,13 +38,13 @@ private slots:
         QPoint at;
         QPoint centred;
         bool modal = false;
-        OnNextModal([&](QDialog& opened) {
+        ModalScript script{[&](QDialog& opened) {
             name = opened.objectName();
             shownTitle = opened.windowTitle();
             at = opened.frameGeometry().topLeft();
             centred = CentredPosition(win->frameGeometry(), opened.frameGeometry().size());
             modal = opened.isModal() && QApplication::activeModalWidget() == &opened;
-        });
+        }};
         if (isMenuItem) {
             win->findChild<QAction*>(opener)->trigger();
         } else {

@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <cstring>
 
-#include "ModalProbe.h"
+#include "ModalScript.h"
 #include "info/HowTo.h"
 
 namespace {
@@ -129,7 +129,7 @@ private slots:
         QString focus;
         bool open = false;
         QString textAfter;
-        OnNextModal([&](QDialog& dialog) {
+        ModalScript script{[&](QDialog& dialog) {
             focusAtStart =
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             for (const Key& key : keys) {
@@ -141,7 +141,7 @@ private slots:
             focus =
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             textAfter = Play(dialog)->toPlainText();
-        });
+        }};
         QWidget owner;
         HowTo dialog(&owner);
         dialog.exec();
@@ -165,10 +165,10 @@ private slots:
 
     void exitButtonClosesTheDialog() {
         bool open = true;
-        OnNextModal([&](QDialog& dialog) {
+        ModalScript script{[&](QDialog& dialog) {
             QTest::mouseClick(ExitBtn(dialog), Qt::LeftButton);
             open = dialog.isVisible();
-        });
+        }};
         HowTo dialog;
         dialog.exec();
         QVERIFY(!open);

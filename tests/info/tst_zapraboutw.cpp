@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ModalProbe.h"
+#include "ModalScript.h"
 #include "info/ZaprAboutW.h"
 
 namespace {
@@ -298,18 +298,16 @@ private slots:
         owner.show();
         QString focus;
         bool open = false;
-        OnNextModal([&](QDialog& opened) {
+        ModalScript script{[&](QDialog& opened) {
             focus =
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            qDebug() << "DBG" << QGuiApplication::focusWindow() << QApplication::activeWindow()
-                     << &opened;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                             Qt::KeyboardModifiers(modifiers));
             // An access key clicks its button the way a mouse does, after a short press.
             QTest::qWaitFor(
                 [&] { return requests.systemInfo == systemInfo && opened.isVisible() == !closes; });
             open = opened.isVisible();
-        });
+        }};
         requests.MakeDialog(&owner)->exec();
         QCOMPARE(focus, QStringLiteral("Close_About"));
         QCOMPARE(!open, closes);

@@ -1,4 +1,5 @@
-// Drives the modal dialogs that a call opens, one step for each dialog in turn. Register
+// Drives the modal dialogs that a call opens, one step for each dialog in turn, each run once
+// its dialog is visible and active (only then does it have the keyboard focus). Register
 // the steps before the call; a dialog still open after its step is dismissed, and one
 // with no step left is dismissed and counted, so a failing test never hangs in exec().
 #pragma once
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -34,6 +36,13 @@ private:
         } else {
             const Step step = std::move(steps_.front());
             steps_.pop_front();
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                qWarning("the dialog did not become active");
+            }
+            if (last_.isNull()) {
+                return;
+            }
             step(*dialog);
             ++handled;
         }
