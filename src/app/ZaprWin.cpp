@@ -165,7 +165,6 @@ void ZaprWin::ExitBtnClick() {
 
 void ZaprWin::closeEvent(QCloseEvent* event) {
     // A foul pause still waiting must not go on to draw on a window that is going away.
-    closing_ = true;
     gameTimer_.SetEnabled(false);
     pause_.Interrupt();
     event->accept();
@@ -193,5 +192,5 @@ void ZaprWin::TimeQualified() {
 }
 
 bool ZaprWin::Pause(double seconds) {
-    return ::Pause(seconds, pause_) && !closing_;
+    return ::Pause(seconds, pause_);
 }

@@ -52,7 +52,6 @@ private:
     GameTimer gameTimer_;
     Game game_;
     PauseToken pause_;
-    bool closing_ = false;
 
     QWidget* client_ = nullptr;
     QPushButton* zaprAbout_ = nullptr;

@@ -238,9 +238,8 @@ void ZaprAboutW::keyPressEvent(QKeyEvent* event) {
 
 void ZaprAboutW::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        place_ = pos();
+    if (!shownAt_) {
+        shownAt_ = pos();
     }
 }
 
@@ -248,7 +247,7 @@ void ZaprAboutW::showEvent(QShowEvent* event) {
 // window manager is undone. The size may still change.
 void ZaprAboutW::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    if (placed_ && pos() != place_) {
-        move(place_);
+    if (shownAt_ && pos() != *shownAt_) {
+        move(*shownAt_);
     }
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -48,8 +49,7 @@ private:
     SystemInfoAction showSystemInfo_;
     DocumentOpener openDocument_;
     bool linkPressed_ = false;
-    bool placed_ = false;
-    QPoint place_;
+    std::optional<QPoint> shownAt_;  // where it stays
 
     QLabel* zaprTitle_ = nullptr;
     QLabel* zaprBuild_ = nullptr;
