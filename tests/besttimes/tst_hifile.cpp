@@ -3,10 +3,9 @@
 
 #include <csignal>
 
-#include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "FileFaults.h"
 #include "besttimes/HiFile.h"
 #include "shared/SharedRoutines.h"
 
@@ -59,37 +58,6 @@ bool SameEntries(const ZaprMod& a, const ZaprMod& b) {
     }
     return true;
 }
-
-// Writes beyond the limit fail with EFBIG, as on a full disk; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-
-// Root writes into read-only folders; a file-system uid of nobody makes permissions count.
-class AsNobody {
-public:
-    AsNobody() {
-        if (geteuid() == 0) {
-            setfsgid(65534);
-            setfsuid(65534);
-        }
-    }
-    ~AsNobody() {
-        if (geteuid() == 0) {
-            setfsuid(0);
-            setfsgid(0);
-        }
-    }
-};
 
 // One program run: a table, its file routines and what the player was told.
 struct Run {

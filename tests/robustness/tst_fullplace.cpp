@@ -11,10 +11,9 @@
 
 #include <csignal>
 
-#include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "FileFaults.h"
 #include "app/GameFakes.h"
 #include "app/ZaprWin.h"
 #include "besttimes/HiEntry.h"
@@ -26,7 +25,7 @@ namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
 
-enum Fault { FilledTmpfs, FileSizeLimit, NoWritePermission };
+enum Fault { FilledTmpfs, SizeLimited, NoWritePermission };
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -77,20 +76,6 @@ private:
     bool mounted_ = false;
 };
 
-// Writes past the limit fail with EFBIG, as on a full disk.
-class SizeLimit {
-public:
-    explicit SizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-
 // Takes write permission away: root ignores permission bits, so root's file-system uid
 // becomes nobody's (the folder is root's and 0755); anyone else loses the write bit.
 class NoWriteAccess {
@@ -99,22 +84,17 @@ public:
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
-        if (geteuid() == 0) {
-            setfsgid(65534);
-            setfsuid(65534);
-        }
+        nobody_.emplace();
     }
     ~NoWriteAccess() {
-        if (geteuid() == 0) {
-            setfsuid(0);
-            setfsgid(0);
-        }
+        nobody_.reset();  // root again first, so the folder's owner may restore it
         QFile::setPermissions(
             folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
 private:
     QString folder_;
+    std::optional<AsNobody> nobody_;
 };
 
 // Answers each modal dialog as it opens: a name and OK in the name entry, O.K in the Hall of
@@ -179,7 +159,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("a tmpfs filled to the last block")
         << int(FilledTmpfs) << "No space left on device";
-    QTest::newRow("a file size limit") << int(FileSizeLimit) << "File too large";
+    QTest::newRow("a file size limit") << int(SizeLimited) << "File too large";
     QTest::newRow("a folder without write permission")
         << int(NoWritePermission) << "Permission denied";
 }
@@ -237,13 +217,13 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
         QTest::mouseClick(hit, Qt::LeftButton);
     };
 
-    std::optional<SizeLimit> limit;
+    std::optional<FileSizeLimit> limit;
     std::optional<NoWriteAccess> noAccess;
     switch (fault) {
         case FilledTmpfs:
             QVERIFY(tmpfs->Fill());
             break;
-        case FileSizeLimit:
+        case SizeLimited:
             limit.emplace(100);
             break;
         case NoWritePermission:
