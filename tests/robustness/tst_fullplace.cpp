@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "FileFaults.h"
+#include "FileFixtures.h"
 #include "app/GameFakes.h"
 #include "app/ZaprWin.h"
 #include "besttimes/HiEntry.h"
@@ -26,11 +26,6 @@ namespace {
 constexpr std::int64_t kMs = 1'000'000;
 
 enum Fault { FilledTmpfs, SizeLimited, NoWritePermission };
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ZaprMod OldTable() {
     ZaprMod table;

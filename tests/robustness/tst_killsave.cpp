@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileFixtures.h"
 #include "SaveSequence.h"
 #include "besttimes/HiFile.h"
 
@@ -23,16 +24,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Listing(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 QByteArray Encoded(const ZaprMod& table) {
     return QByteArray::fromStdString(EncodeTable(table));

@@ -1,9 +1,26 @@
-// Faults a file save can meet, made on purpose and undone when the object goes away.
+// Files on a real disk for the tests: reading them back, listing a folder, and the faults a
+// save can meet, made on purpose and undone when the object goes away.
 #pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything in the folder, hidden names included.
+inline QStringList Listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
 
 // Writes beyond the limit fail with EFBIG, as on a full disk; works for root too.
 class FileSizeLimit {
