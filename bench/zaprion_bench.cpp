@@ -38,9 +38,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/ZaprWin.h"
-#include "besttimes/HiFile.h"
+#include "core/besttimes/BestTimesFile.h"
 #include "ui/Toolkit.h"
+#include "ui/ZaprWin.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ std::int64_t TicksIn(std::int64_t ns) {
 
 // No time takes a place, so a stopped game never opens the name entry.
 struct NoPlaces final : TimesFile {
-    ZaprMod& table;
-    explicit NoPlaces(ZaprMod& t) : table(t) {}
+    BestTimesTable& table;
+    explicit NoPlaces(BestTimesTable& t) : table(t) {}
     void LoadTimes() override {
         table.ResetTimes();
-        table.HiTimes.fill(0);
+        table.times.fill(0);
     }
     bool SaveTimes() override { return true; }
 };
@@ -162,7 +162,7 @@ public:
         }
         // Connected after the window's own handler, so it sees the game already green.
         connect(&win_.gameTimer(), &GameTimer::Timer, this, [this] {
-            if (!greenSeen_ && win_.game().Running()) {
+            if (!greenSeen_ && win_.rules().State() == GameState::Counting) {
                 greenSeen_ = true;
                 greenHiNs_ = Now();
                 greenLoNs_ = lastTimerEventNs_;
@@ -218,7 +218,7 @@ protected:
     }
 
 private:
-    ZaprMod table_;
+    BestTimesTable table_;
     NoPlaces file_;
     ClockSeededRandom random_;
     ZaprWin win_;
@@ -430,8 +430,8 @@ int Cpu(long serverPid) {
 // A child process: build one window, report when its first frame has been painted.
 int Child(bool zaprion, int& argc, char** argv) {
     QApplication app(argc, argv);
-    ZaprMod table;
-    std::optional<HiFile> file;
+    BestTimesTable table;
+    std::optional<BestTimesFile> file;
     ClockSeededRandom random;
     std::unique_ptr<QWidget> window;
     if (zaprion) {

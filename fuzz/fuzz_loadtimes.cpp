@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "besttimes/HiFile.h"
+#include "core/besttimes/BestTimesCodec.h"
+#include "core/besttimes/BestTimesFile.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ QStringList Listing(const QString& folder) {
                                   QDir::NoDotAndDotDot);
 }
 
-bool SameEntries(const ZaprMod& table, const DecodedTable& decoded) {
-    ZaprMod expected = table;
+bool SameEntries(const BestTimesTable& table, const DecodedTable& decoded) {
+    BestTimesTable expected = table;
     decoded.StoreIn(expected);
     return expected == table;
 }
@@ -66,29 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
 
-    ZaprMod table;
-    table.HiNames[0] = "entry 0";
-    table.CurTime = 7;
+    BestTimesTable table;
+    table.names[0] = "entry 0";
     QStringList told;
-    HiFile hiFile(
+    BestTimesFile hiFile(
         table, [&told](const QString& message) { told << message; },
-        HiLocations{prog, BaseFolder() + "/data"});
+        BestTimesLocations{prog, BaseFolder() + "/data"});
     hiFile.LoadTimes();
 
-    FUZZ_CHECK(table.HiNames[0] == "entry 0" && table.CurTime == 7);
-    std::string fault;
-    if (const auto decoded =
-            DecodeTable(std::string_view(bytes.constData(), bytes.size()), &fault)) {
+    FUZZ_CHECK(table.names[0] == "entry 0");
+    if (const auto decoded = DecodeTable(std::string_view(bytes.constData(), bytes.size()))) {
         FUZZ_CHECK(SameEntries(table, *decoded));
         FUZZ_CHECK(told.isEmpty());
         FUZZ_CHECK(ReadBytes(path) == bytes);
         FUZZ_CHECK(Listing(prog) == QStringList{"HiTable.dat"});
     } else {
-        ZaprMod defaults = table;
+        BestTimesTable defaults = table;
         defaults.ResetTimes();
         FUZZ_CHECK(table == defaults);
         FUZZ_CHECK(told.size() == 1);
-        FUZZ_CHECK(told[0].contains(QString::fromStdString(fault)));
+        FUZZ_CHECK(told[0].contains(QString::fromStdString(decoded.reason())));
         FUZZ_CHECK(ReadBytes(path + ".damaged") == bytes);
         FUZZ_CHECK(ReadBytes(path) == QByteArray::fromStdString(EncodeTable(defaults)));
         FUZZ_CHECK((Listing(prog) == QStringList{"HiTable.dat", "HiTable.dat.damaged"}));

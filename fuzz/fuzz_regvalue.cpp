@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "info/SysInfo.h"
+#include "core/sysinfo/SysInfo.h"
 
 namespace {
 

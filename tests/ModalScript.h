@@ -1,11 +1,18 @@
-// Drives the modal dialogs that a call opens, one step for each dialog in turn, each run once
-// its dialog is visible and active (only then does it have the keyboard focus). Register
-// the steps before the call; a dialog still open after its step is dismissed, and one
-// with no step left is dismissed and counted, so a failing test never hangs in exec().
+// Drives the modal dialogs that a call opens. Register it before the call.
+//
+// With a list of steps: one step for each dialog in turn, each run once its dialog is visible
+// and active (only then does it have the keyboard focus); a dialog still open after its step
+// is dismissed, and one with no step left is dismissed and counted, so a failing test never
+// hangs in exec().
+//
+// With Every(answer): the same answer for every dialog that opens while the script lives. The
+// answer may close its dialog later, from a fresh event (needed when closing opens another
+// dialog inside it); one still open half a second after its answer is dismissed and counted.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -16,21 +23,46 @@ class ModalScript : public QObject {
 public:
     using Step = std::function<void(QDialog&)>;
 
-    explicit ModalScript(std::initializer_list<Step> steps) : steps_(steps) {
-        connect(&poll_, &QTimer::timeout, this, &ModalScript::Poll);
-        poll_.start(10);
+    explicit ModalScript(std::initializer_list<Step> steps) : steps_(steps) { Start(); }
+
+    static std::unique_ptr<ModalScript> Every(Step answer) {
+        auto script = std::unique_ptr<ModalScript>(new ModalScript({}));
+        script->every_ = std::move(answer);
+        return script;
     }
 
     int handled = 0;
     int unexpected = 0;
 
 private:
+    static constexpr int kAnswerGraceMs = 500;
+
+    void Start() {
+        connect(&poll_, &QTimer::timeout, this, &ModalScript::Poll);
+        poll_.start(10);
+    }
+
     void Poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || dialog == last_) {
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        if (dialog == last_) {
+            if (every_ && answered_.hasExpired(kAnswerGraceMs)) {
+                ++unexpected;
+                dialog->done(QDialog::Rejected);
+            }
             return;
         }
         last_ = dialog;
+        if (every_) {
+            dialog->activateWindow();
+            (void)QTest::qWaitForWindowActive(dialog);
+            answered_.start();
+            every_(*dialog);
+            ++handled;
+            return;
+        }
         if (steps_.empty()) {
             ++unexpected;
         } else {
@@ -52,6 +84,8 @@ private:
     }
 
     std::deque<Step> steps_;
+    Step every_;
+    QElapsedTimer answered_;
     QTimer poll_;
     QPointer<QDialog> last_;
 };

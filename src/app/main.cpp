@@ -1,16 +1,16 @@
 #include <QApplication>
 
-#include "app/ZaprWin.h"
-#include "besttimes/HiFile.h"
+#include "core/besttimes/BestTimesFile.h"
 #include "ui/Toolkit.h"
+#include "ui/ZaprWin.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetUpApplication();
 
-    ZaprMod table;
+    BestTimesTable table;
     ZaprWin* window = nullptr;
-    HiFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
+    BestTimesFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
     ClockSeededRandom random;
     ZaprWin mainWindow(table, file, random);
     window = &mainWindow;

@@ -35,9 +35,9 @@ private:
 
 }  // namespace
 
-QPushButton* MakeCommandButton(QWidget* parent, const char* name, int left, int top, int width,
-                               int height) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption, int left,
+                               int top, int width, int height) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     PlaceTwips(*button, left, top, width, height);
     button->setAutoDefault(false);

@@ -5,6 +5,8 @@
 class QPushButton;
 class QWidget;
 
-// A command button with the design-time caption `name`, named and placed in twips.
-QPushButton* MakeCommandButton(QWidget* parent, const char* name, int left, int top, int width,
-                               int height);
+#include <QString>
+
+// A command button named `name` and placed in twips.
+QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption, int left,
+                               int top, int width, int height);

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/Game.h"
-
 // How many firings are due, counted from the moment the timer was (re)started.
 class TickSchedule {
 public:
@@ -26,7 +24,7 @@ private:
     std::int64_t delivered_ = 0;
 };
 
-class GameTimer : public QObject, public GameTimerControl {
+class GameTimer : public QObject {
     Q_OBJECT
 
 public:
@@ -35,10 +33,9 @@ public:
     explicit GameTimer(QObject* parent = nullptr, Clock clock = {});
 
     // Both restart the count of intervals from now, as setting a timer does.
-    void SetInterval(int milliseconds) override;
-    void SetEnabled(bool enabled) override;
+    void SetInterval(int milliseconds);
+    void SetEnabled(bool enabled);
     int Interval() const { return intervalMs_; }
-    bool Enabled() const { return enabled_; }
 
     // Delivers the firings that are due now; call before judging input, so a click is
     // measured against every interval that has already elapsed.

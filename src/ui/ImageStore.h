@@ -6,6 +6,16 @@
 #include <QSize>
 #include <array>
 
+// The pictures by number.
+enum Picture : int {
+    PicTarget = 1,
+    PicStart = 2,
+    PicFoul = 3,
+    PicReady = 4,
+    PicLightRed = 5,
+    PicLightGreen = 6,
+};
+
 class ImageStore {
 public:
     static constexpr int kCount = 6;

@@ -38,11 +38,3 @@ void ShowMessage(QWidget* parent, const QString& text) {
                     parent);
     box.exec();
 }
-
-void HandlePendingEvents() {
-    QCoreApplication::processEvents();
-}
-
-QString ProgramFolder() {
-    return QCoreApplication::applicationDirPath();
-}

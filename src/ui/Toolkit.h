@@ -1,5 +1,5 @@
-// Window services the program relies on: modal dialogs centred over the main window, the
-// message box, handling pending events and the program's folder.
+// Window services the program relies on: modal dialogs centred over the main window and the
+// message box.
 #pragma once
 
 #include <QDialog>
@@ -30,7 +30,3 @@ int ShowCentredModal(QWidget& mainWindow, Args&&... args) {
 
 // OK only, no icon, the program's title.
 void ShowMessage(QWidget* parent, const QString& text);
-
-void HandlePendingEvents();
-
-QString ProgramFolder();

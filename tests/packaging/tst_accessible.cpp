@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/WindowRig.h"
-#include "besttimes/HiEntry.h"
-#include "besttimes/HiTable.h"
-#include "info/HowTo.h"
-#include "info/ZaprAboutW.h"
+#include "WindowRig.h"
+#include "ui/HiEntry.h"
+#include "ui/HiTable.h"
+#include "ui/HowTo.h"
+#include "ui/ZaprAboutW.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ private slots:
     }
     void everyDialogControlHasAName() {
         QFETCH(QString, dialog);
-        table.CurTime = 50;  // a time that takes a place, as when the name entry opens
         std::unique_ptr<QDialog> shown;
         if (dialog == QLatin1String("HiEntry")) {
-            shown = std::make_unique<HiEntry>(table, *file, win.get());
+            shown = std::make_unique<HiEntry>(table, *file, Ticks{50},
+                                              win.get());  // a time with a place
         } else if (dialog == QLatin1String("HiTable")) {
             shown = std::make_unique<HiTable>(table, *file, win.get());
         } else if (dialog == QLatin1String("HowTo")) {
@@ -135,9 +135,10 @@ private slots:
             light = name("ZaprLight");
         });
         QTest::keyClick(widget("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
+        QTRY_VERIFY(!during.isEmpty());
         QCOMPARE(during, QStringLiteral("Foul!! Game Over"));
         QCOMPARE(light, QStringLiteral("Red light"));
-        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
+        QTRY_COMPARE_WITH_TIMEOUT(description("HitBtn"), QStringLiteral("Start New Game"), 5000);
     }
 };
 

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/GameFakes.h"
-#include "app/ZaprWin.h"
+#include "GameFakes.h"
 #include "ui/ImageStore.h"
+#include "ui/ZaprWin.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ private slots:
     }
 
     void windowShowsTheTwins() {
-        ZaprMod table;
+        BestTimesTable table;
         MemoryTimesFile file(table);
         FakeRandom random;
         ZaprWin win(table, file, random);

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "info/SysInfo.h"
+#include "core/sysinfo/SysInfo.h"
 #include "platform/Platform.h"
 
 namespace {

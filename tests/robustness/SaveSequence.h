@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "besttimes/ZaprMod.h"
+#include "core/besttimes/BestTimesTable.h"
 
-inline ZaprMod SequenceTable(std::int64_t k) {
-    ZaprMod table;
+inline BestTimesTable SequenceTable(std::int64_t k) {
+    BestTimesTable table;
     for (int i = 1; i <= kPlaces; ++i) {
-        table.HiNames[i] =
+        table.names[i] =
             "t" + std::to_string(k) + std::string(static_cast<std::size_t>((k + i) % 9), 'x');
-        table.HiTimes[i] = static_cast<Ticks>((k * 37 + i) % 32768);
+        table.times[i] = static_cast<Ticks>((k * 37 + i) % 32768);
     }
     return table;
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "SaveSequence.h"
-#include "besttimes/HiFile.h"
+#include "core/besttimes/BestTimesFile.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -17,14 +17,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    ZaprMod table;
-    HiFile file(
+    BestTimesTable table;
+    BestTimesFile file(
         table,
         [](const QString& message) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
             std::exit(3);
         },
-        HiLocations{folder, folder + QStringLiteral("/unused-data-folder")});
+        BestTimesLocations{folder, folder + QStringLiteral("/unused-data-folder")});
     for (std::int64_t k = std::strtoll(argv[2], nullptr, 10);; ++k) {
         table = SequenceTable(k);
         const std::int64_t saving = 2 * k;

@@ -14,25 +14,25 @@
 #include <unistd.h>
 
 #include "FileFixtures.h"
-#include "app/GameFakes.h"
-#include "app/ZaprWin.h"
-#include "besttimes/HiEntry.h"
-#include "besttimes/HiFile.h"
-#include "besttimes/HiTable.h"
+#include "ModalScript.h"
+#include "WindowRig.h"
+#include "core/besttimes/BestTimesCodec.h"
+#include "core/besttimes/BestTimesFile.h"
+#include "ui/HiEntry.h"
+#include "ui/HiTable.h"
 #include "ui/Toolkit.h"
+#include "ui/ZaprWin.h"
 
 namespace {
 
-constexpr std::int64_t kMs = 1'000'000;
-
 enum Fault { FilledTmpfs, SizeLimited, NoWritePermission };
 
-ZaprMod OldTable() {
-    ZaprMod table;
+BestTimesTable OldTable() {
+    BestTimesTable table;
     table.ResetTimes();
     for (int i = 1; i <= kPlaces; ++i) {
-        table.HiNames[i] = "old " + std::to_string(i);
-        table.HiTimes[i] = static_cast<Ticks>(100 * i);
+        table.names[i] = "old " + std::to_string(i);
+        table.times[i] = static_cast<Ticks>(100 * i);
     }
     return table;
 }
@@ -94,53 +94,38 @@ private:
 
 // Answers each modal dialog as it opens: a name and OK in the name entry, O.K in the Hall of
 // Fame and in a message box. The buttons are pressed from a fresh event, since the message
-// box opens inside the name entry's OK and the poll must be free to see it.
-class DialogDriver : public QObject {
-public:
-    DialogDriver() {
-        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
-        poll_.start(10);
-    }
+// box opens inside the name entry's OK and the script must be free to see it.
+struct DialogAnswers {
     QStringList seen;  // class name, and the text of a message box
     QString hallOfFameTop;
-
-private:
-    void Poll() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || dialog == last_) {
-            return;
-        }
-        last_ = dialog;
+    std::unique_ptr<ModalScript> script = ModalScript::Every([this](QDialog& dialog) {
         QAbstractButton* press = nullptr;
-        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             seen << QStringLiteral("QMessageBox: ") + box->text();
             press = box->button(QMessageBox::Ok);
-        } else if (qobject_cast<HiEntry*>(dialog)) {
+        } else if (qobject_cast<HiEntry*>(&dialog)) {
             seen << "HiEntry";
             if (seen.count("HiEntry") == 1) {
-                dialog->findChild<QLineEdit*>("PlayerName")->setText("Ann");
+                FindChild<QLineEdit>(dialog, "PlayerName")->setText("Ann");
             }
-            press = dialog->findChild<QPushButton*>("CloseButton");
-        } else if (qobject_cast<HiTable*>(dialog)) {
+            press = FindChild<QPushButton>(dialog, "CloseButton");
+        } else if (qobject_cast<HiTable*>(&dialog)) {
             seen << "HiTable";
-            hallOfFameTop = dialog->findChild<QLabel*>("HName1")->text() + " " +
-                            dialog->findChild<QLabel*>("Score1")->text();
-            press = dialog->findChild<QPushButton*>("CmdOK");
+            hallOfFameTop = FindChild<QLabel>(dialog, "HName1")->text() + " " +
+                            FindChild<QLabel>(dialog, "Score1")->text();
+            press = FindChild<QPushButton>(dialog, "CmdOK");
         } else {
-            seen << dialog->metaObject()->className();
-            dialog->done(QDialog::Rejected);
+            seen << dialog.metaObject()->className();
+            dialog.done(QDialog::Rejected);
             return;
         }
         QTimer::singleShot(0, press, &QAbstractButton::click);
-    }
-
-    QTimer poll_;
-    QPointer<QDialog> last_;
+    });
 };
 
 }  // namespace
 
-class TestFullPlace : public QObject {
+class TestFullPlace : public QObject, private WindowRig {
     Q_OBJECT
 
 private slots:
@@ -185,24 +170,18 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldBytes) == oldBytes.size());
     }
 
-    ZaprMod table;
-    std::int64_t now = 0;
-    FakeRandom random;
     random.next = 0.0f;  // 250 ms wait
-    std::unique_ptr<ZaprWin> win;
     QStringList told;
-    HiFile file(
+    BestTimesFile file(
         table,
         [&](const QString& message) {
             told << message;
             ShowMessage(win.get(), message);
         },
-        HiLocations{prog, dir.filePath("data")});
-    win = std::make_unique<ZaprWin>(table, file, random, [&now] { return now; });
-    win->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.get()));
+        BestTimesLocations{prog, dir.filePath("data")});
+    OpenWindow(&file);
     QVERIFY(told.isEmpty());
-    auto* hit = win->findChild<QPushButton*>("HitBtn");
+    auto* hit = child<QPushButton>("HitBtn");
     auto playTicks = [&](int ticks) {
         QTest::mouseClick(hit, Qt::LeftButton);
         now += 250 * kMs;
@@ -229,7 +208,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     // A new best time: the name entry's save fails and the player is told, once, between
     // the name entry and the Hall of Fame, which still shows the new time.
     {
-        DialogDriver driver;
+        DialogAnswers driver;
         playTicks(12);
         QCOMPARE(driver.seen.size(), 3);
         QCOMPARE(driver.seen[0], QStringLiteral("HiEntry"));
@@ -241,21 +220,21 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
         QCOMPARE(driver.hallOfFameTop, QStringLiteral("Ann 0:00.12"));
     }
     QCOMPARE(told.size(), 1);
-    QCOMPARE(table.HiNames[1], std::string("Ann"));
-    QCOMPARE(table.HiTimes[1], Ticks(12));
-    QCOMPARE(table.HiNames[2], std::string("old 1"));
+    QCOMPARE(table.names[1], std::string("Ann"));
+    QCOMPARE(table.times[1], Ticks(12));
+    QCOMPARE(table.names[2], std::string("old 1"));
     QCOMPARE(ReadBytes(path), oldBytes);
 
     // The game goes on; the next failures are not told again.
     {
-        DialogDriver driver;
+        DialogAnswers driver;
         playTicks(5);
         QCOMPARE(driver.seen, (QStringList{"HiEntry", "HiTable"}));
     }
-    QCOMPARE(table.HiTimes[1], Ticks(5));
-    QCOMPARE(table.HiTimes[2], Ticks(12));
-    QVERIFY(!win->game().Playing());
-    QCOMPARE(table.CurTime, Ticks(0));
+    QCOMPARE(table.times[1], Ticks(5));
+    QCOMPARE(table.times[2], Ticks(12));
+    QVERIFY(!playing());
+    QCOMPARE(win->rules().Count(), Ticks(0));
     QCOMPARE(told.size(), 1);
     QCOMPARE(ReadBytes(path), oldBytes);
 
@@ -272,7 +251,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     QCOMPARE(saved->times[0], Ticks(5));
     QCOMPARE(saved->times[1], Ticks(12));
     QCOMPARE(told.size(), 1);
-    win.reset();
+    CloseWindow();
 }
 
 QTEST_MAIN(TestFullPlace)

@@ -17,7 +17,8 @@
 
 #include "FileFixtures.h"
 #include "SaveSequence.h"
-#include "besttimes/HiFile.h"
+#include "core/besttimes/BestTimesCodec.h"
+#include "core/besttimes/BestTimesFile.h"
 
 extern char** environ;
 
@@ -25,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QByteArray Encoded(const ZaprMod& table) {
+QByteArray Encoded(const BestTimesTable& table) {
     return QByteArray::fromStdString(EncodeTable(table));
 }
 
@@ -146,7 +147,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
 
     // What the file holds between rounds: nothing yet, then one table of the sequence or the
     // defaults a start writes.
-    std::optional<ZaprMod> onDisk;
+    std::optional<BestTimesTable> onDisk;
     std::int64_t next = 1;
     int oldTables = 0;
     int leftoversRemoved = 0;
@@ -181,8 +182,8 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
 
         // The table being written when the kill came, and the one before it; once the saver
         // has reported a save as done, only that table will do.
-        std::optional<ZaprMod> before = onDisk;
-        std::optional<ZaprMod> being;
+        std::optional<BestTimesTable> before = onDisk;
+        std::optional<BestTimesTable> being;
         if (const auto report = saver.last()) {
             const std::int64_t last = *report / 2;
             being = SequenceTable(last);
@@ -214,7 +215,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
             QCOMPARE(ReadBytes(elsewhere), linkedBytes);
         }
 
-        std::optional<ZaprMod> found;
+        std::optional<BestTimesTable> found;
         if (info.exists()) {
             const QByteArray bytes = ReadBytes(path);
             if (before && bytes == Encoded(*before)) {
@@ -233,14 +234,14 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         }
 
         // The next start reads it without complaint, and its next save leaves one plain file.
-        ZaprMod table;
+        BestTimesTable table;
         QStringList told;
-        HiFile file(
+        BestTimesFile file(
             table, [&told](const QString& message) { told << message; },
-            HiLocations{prog, dir.filePath("data")});
+            BestTimesLocations{prog, dir.filePath("data")});
         file.LoadTimes();
         QVERIFY2(told.isEmpty(), qPrintable(told.join("\n")));
-        ZaprMod expected;
+        BestTimesTable expected;
         if (found) {
             expected = *found;
         } else {

@@ -17,11 +17,12 @@
 #include <map>
 #include <random>
 
-#include "app/ZaprWin.h"
-#include "besttimes/HiEntry.h"
-#include "besttimes/HiFile.h"
-#include "besttimes/HiTable.h"
+#include "core/besttimes/BestTimesCodec.h"
+#include "core/besttimes/BestTimesFile.h"
+#include "ui/HiEntry.h"
+#include "ui/HiTable.h"
 #include "ui/ImageStore.h"
+#include "ui/ZaprWin.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::uint64_t SeedFromEnvironment() {
     return ok ? seed : std::random_device{}();
 }
 
-bool SameEntries(const ZaprMod& a, const ZaprMod& b) {
-    return a.HiNames == b.HiNames && a.HiTimes == b.HiTimes;
+bool SameEntries(const BestTimesTable& a, const BestTimesTable& b) {
+    return a.names == b.names && a.times == b.times;
 }
 
 QImage Shown(const QPixmap& pixmap) {
@@ -72,7 +73,7 @@ protected:
     }
 };
 
-enum class State { Idle, Waiting, Counting, Foul, Result };
+using State = GameState;
 
 const char* Name(State state) {
     switch (state) {
@@ -82,7 +83,7 @@ const char* Name(State state) {
             return "waiting";
         case State::Counting:
             return "counting";
-        case State::Foul:
+        case State::FoulPause:
             return "foul";
         case State::Result:
             return "result";
@@ -98,12 +99,14 @@ public:
         : rng_(seed), random_(seed ^ 0x5eed), eventsLeft_(events) {
         where_ = {folder + "/prog", folder + "/data"};
         QDir().mkpath(where_.programFolder);
-        file_ = std::make_unique<HiFile>(
+        file_ = std::make_unique<BestTimesFile>(
             table_, [this](const QString& message) { told_ << message; }, where_);
         win_ = std::make_unique<ZaprWin>(table_, *file_, random_, [this] { return now_; });
         win_->installEventFilter(&refuser_);
         win_->show();
-        QTest::qWaitForWindowExposed(win_.get());
+        if (!QTest::qWaitForWindowExposed(win_.get())) {
+            failure_ = QStringLiteral("the window was never shown");
+        }
         hit_ = win_->findChild<QPushButton*>("HitBtn");
         light_ = win_->findChild<QLabel*>("ZaprLight");
         disp_ = win_->findChild<QLineEdit*>("TimerDisp");
@@ -139,15 +142,14 @@ private:
         deepest = std::max(deepest, depth_);
         if (eventsLeft_ <= 0) {
             WindDown();
-        } else if (game().InFoulPause() && Modal() == nullptr &&
+        } else if (StateNow() == State::FoulPause && Modal() == nullptr &&
                    eventsInPause_ >= kEventsPerPause) {
-            // Enough inside this pause: let it run out. The click that began it resumes the
-            // storm, and nothing is done now that could block.
-            chainHeld_ = true;
+            // Enough inside this pause: let it run out.
+            PostLater();
         } else {
             --eventsLeft_;
             ++eventsRun;
-            if (game().InFoulPause()) {
+            if (StateNow() == State::FoulPause) {
                 ++eventsInPause_;
             }
             Post();
@@ -161,13 +163,8 @@ private:
     }
 
     void Post() { QMetaObject::invokeMethod(this, &Storm::Step, Qt::QueuedConnection); }
-
-    void ResumeIfHeld() {
-        if (chainHeld_) {
-            chainHeld_ = false;
-            Post();
-        }
-    }
+    // While the foul pause runs out on the real clock.
+    void PostLater() { QTimer::singleShot(20, this, &Storm::Step); }
 
     // Closes what is open; once nothing is, the storm is over.
     void WindDown() {
@@ -178,8 +175,10 @@ private:
                 static_cast<QDialog*>(modal)->done(QDialog::Rejected);
             }
             Post();
-        } else if (depth_ > 1 || game().InFoulPause()) {
+        } else if (depth_ > 1) {
             Post();
+        } else if (StateNow() == State::FoulPause) {
+            PostLater();
         } else {
             done_();
         }
@@ -272,7 +271,8 @@ private:
             ++namesStored;
             entry.findChild<QPushButton*>("CloseButton")->click();
             ClickTarget();
-            if (Fail(game().Playing(), "a click between the result's dialogs started a game")) {
+            if (Fail(StateNow() != State::Result,
+                     "a click between the result's dialogs started a game")) {
                 return;
             }
         } else {
@@ -316,23 +316,19 @@ private:
             return;
         }
         Count(QStringLiteral("click while %1").arg(Name(before)));
-        const Ticks time = table_.CurTime;
-        const ZaprMod tableBefore = table_;
+        const Ticks time = win_->rules().Count();
+        const BestTimesTable tableBefore = table_;
         const bool qualifies = before == State::Counting && table_.FindPlace(time) > 0;
         if (before == State::Waiting) {
             --foulsLeft_;
             ++foulsRun;
             eventsInPause_ = 0;
         }
-        const bool outerResult = inResult_;
         if (qualifies) {
-            inResult_ = true;
             resultTime_ = time;
             resetDuringResult_ = false;
         }
         ClickTarget();
-        inResult_ = outerResult;
-        ResumeIfHeld();
         if (!failure_.isEmpty()) {
             return;
         }
@@ -343,14 +339,14 @@ private:
                 Fail(after != State::Waiting, "a click did not start a game");
                 break;
             case State::Waiting:
-                Fail(after != State::Idle, "the foul did not end idle");
+                Fail(after != State::FoulPause, "a foul did not start the foul pause");
                 break;
             case State::Counting:
                 ++gamesFinished;
                 Fail(after != State::Idle, "a finished game did not end idle");
                 if (qualifies && !resetDuringResult_) {
-                    Fail(std::count(table_.HiTimes.begin() + 1, table_.HiTimes.end(), time) <
-                             std::count(tableBefore.HiTimes.begin() + 1, tableBefore.HiTimes.end(),
+                    Fail(std::count(table_.times.begin() + 1, table_.times.end(), time) <
+                             std::count(tableBefore.times.begin() + 1, tableBefore.times.end(),
                                         time) +
                                  1,
                          "a qualifying time was not stored");
@@ -359,7 +355,7 @@ private:
                          "a time that takes no place changed the table");
                 }
                 break;
-            case State::Foul:
+            case State::FoulPause:
             case State::Result:
                 Fail(after != before, "a click during the foul pause changed the game");
                 break;
@@ -384,11 +380,10 @@ private:
     // A click on the target while a dialog is modal must not reach the game.
     void BlockedClick() {
         Count("click blocked by a dialog");
-        const bool playing = game().Playing();
-        const bool running = game().Running();
-        const Ticks time = table_.CurTime;
+        const State state = StateNow();
+        const Ticks time = win_->rules().Count();
         ClickTarget();
-        Fail(game().Playing() != playing || game().Running() != running || table_.CurTime != time,
+        Fail(StateNow() != state || win_->rules().Count() != time,
              "a click went past a modal dialog");
         Check("after a click on the target behind a dialog");
     }
@@ -424,35 +419,20 @@ private:
             ms = kind < 60 ? Roll(30) : kind < 98 ? Roll(1200) : 300'000 + Roll(100'000);
         }
         Count("clock advanced");
-        const bool wasRunning = game().Running();
+        const bool wasCounting = StateNow() == State::Counting;
         now_ += ms * kMs;
         win_->gameTimer().CatchUp();
-        if (!wasRunning && game().Running()) {
+        if (!wasCounting && StateNow() == State::Counting) {
             greenAt_ = now_;
         }
         Check("after the clock moved on");
     }
 
-    State StateNow() const {
-        if (game().InFoulPause()) {
-            return State::Foul;
-        }
-        if (inResult_) {
-            return State::Result;
-        }
-        if (game().Running()) {
-            return State::Counting;
-        }
-        return game().Playing() ? State::Waiting : State::Idle;
-    }
+    State StateNow() const { return win_->rules().State(); }
 
     // The invariants, after every event.
     void Check(const QString& when) {
         if (!failure_.isEmpty()) {
-            return;
-        }
-        const Game& g = game();
-        if (Fail(!g.Playing() && g.Running(), when + ": Running without Playing")) {
             return;
         }
         const State state = StateNow();
@@ -475,7 +455,7 @@ private:
                     text = QString::fromStdString(FormatTime(time));
                 }
                 break;
-            case State::Foul:
+            case State::FoulPause:
                 target = PicFoul;
                 text = QString::fromLatin1(kFoulText);
                 break;
@@ -487,8 +467,9 @@ private:
                 break;
         }
         const QString in = when + QStringLiteral(" (%1)").arg(Name(state));
-        if (Fail(table_.CurTime != time,
-                 in + QStringLiteral(": CurTime %1, expected %2").arg(table_.CurTime).arg(time)) ||
+        const Ticks count = win_->rules().Count();
+        if (Fail(count != time,
+                 in + QStringLiteral(": count %1, expected %2").arg(count).arg(time)) ||
             Fail(disp_->text() != text, in + ": TimerDisp reads " + disp_->text()) ||
             Fail(!TargetShows(target),
                  in + QStringLiteral(": target not picture %1").arg(target)) ||
@@ -503,13 +484,13 @@ private:
             return;
         }
         for (int i = 1; i <= kPlaces; ++i) {
-            const std::string& name = table_.HiNames[i];
+            const std::string& name = table_.names[i];
             const bool badByte = std::any_of(name.begin(), name.end(), [](char c) {
                 const auto byte = static_cast<unsigned char>(c);
                 return byte < 0x20 || byte == 0x7F;
             });
-            if (Fail(table_.HiTimes[i] < 0, in + ": a negative time in the table") ||
-                Fail(i > 1 && table_.HiTimes[i] < table_.HiTimes[i - 1],
+            if (Fail(table_.times[i] < 0, in + ": a negative time in the table") ||
+                Fail(i > 1 && table_.times[i] < table_.times[i - 1],
                      in + ": the table is out of order") ||
                 Fail(badByte || name.size() > sizeof kDefaultName - 1,
                      in + QStringLiteral(": place %1 holds a bad name").arg(i))) {
@@ -524,7 +505,7 @@ private:
         QFile file(file_->SavePath());
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         const auto decoded = DecodeTable(std::string_view(bytes.constData(), bytes.size()));
-        ZaprMod fromFile = table_;
+        BestTimesTable fromFile = table_;
         if (decoded) {
             decoded->StoreIn(fromFile);
         }
@@ -564,7 +545,7 @@ private:
     }
 
     bool SameAsDefaults() const {
-        ZaprMod defaults = table_;
+        BestTimesTable defaults = table_;
         defaults.ResetTimes();
         return defaults == table_;
     }
@@ -603,7 +584,6 @@ private:
     }
 
     QWidget* Modal() const { return QApplication::activeModalWidget(); }
-    const Game& game() const { return win_->game(); }
     int Roll(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
     void Count(const QString& what) { ++counts[what]; }
 
@@ -622,9 +602,7 @@ private:
     int foulsLeft_ = kFouls;
     int eventsInPause_ = 0;
     int depth_ = 0;
-    bool chainHeld_ = false;
     int mouseTime_ = 0;
-    bool inResult_ = false;
     bool resetDuringResult_ = false;
     Ticks resultTime_ = 0;
     std::int64_t now_ = 0;
@@ -632,10 +610,10 @@ private:
     QString failure_;
     std::function<void()> done_;
 
-    HiLocations where_;
-    ZaprMod table_;
+    BestTimesLocations where_;
+    BestTimesTable table_;
     QStringList told_;
-    std::unique_ptr<HiFile> file_;
+    std::unique_ptr<BestTimesFile> file_;
     CloseRefuser refuser_;
     std::unique_ptr<ZaprWin> win_;
     QPushButton* hit_ = nullptr;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "info/SysInfo.h"
+#include "core/sysinfo/SysInfo.h"
 #include "platform/Platform.h"
 
 namespace {

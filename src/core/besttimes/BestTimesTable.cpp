@@ -1,0 +1,38 @@
+#include "core/besttimes/BestTimesTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int BestTimesTable::FindPlace(Ticks t) const {
+    int place = 0;
+    for (int i = kPlaces; i >= 1; --i) {
+        if (t < times[i]) {
+            place = i;
+        }
+    }
+    return place;
+}
+
+void BestTimesTable::MakeRoom(int p) {
+    for (int i = kPlaces; i >= p; --i) {
+        names[i] = names[i - 1];
+        times[i] = times[i - 1];
+    }
+}
+
+void BestTimesTable::ResetTimes() {
+    for (int i = 1; i <= kPlaces; ++i) {
+        times[i] = kDefaultTime;
+        names[i] = kDefaultName;
+    }
+}
+
+std::string FormatTime(Ticks t) {
+    // Widen first so that -32768 has a magnitude.
+    const int value = t;
+    const int magnitude = std::abs(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d:%02d.%02d", value < 0 ? "-" : "", magnitude / 6000,
+                  magnitude / 100 % 60, magnitude % 100);
+    return text;
+}

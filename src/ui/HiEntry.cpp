@@ -1,0 +1,126 @@
+#include "ui/HiEntry.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/Platform.h"
+#include "ui/CommandButtons.h"
+#include "ui/Twips.h"
+
+namespace {
+
+constexpr char kPrompt[] = "Enter Your Name";
+constexpr char kPromptUpper[] = "ENTER YOUR NAME";
+constexpr char kAnon[] = "Anon";
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+QString PlaceEnding(int place) {
+    switch (place) {
+        case 1:
+            return QStringLiteral("1st");
+        case 2:
+            return QStringLiteral("2nd");
+        case 3:
+            return QStringLiteral("3rd");
+        default:
+            return QString::number(place) + QStringLiteral("th");
+    }
+}
+
+QString PlaceSentence(int place) {
+    return QStringLiteral("Congratulations you have placed ") + PlaceEnding(place);
+}
+
+bool IsAnon(const QString& typed) {
+    return typed.isEmpty() || typed.toUpper() == QLatin1String(kPromptUpper);
+}
+
+std::string StoredName(const QString& typed) {
+    const QString name = IsAnon(typed) ? QString::fromLatin1(kAnon) : typed;
+    // Counted in characters, not UTF-16 units, so a character outside the code page is
+    // cut whole and becomes one '?'.
+    std::u32string kept;
+    for (const char32_t c : name.toStdU32String()) {
+        if (kept.size() == kMaxNameLength) {
+            break;
+        }
+        if (!IsControl(c)) {
+            kept.push_back(c);
+        }
+    }
+    return platform::ToCodePage(QString::fromStdU32String(kept).toStdU16String());
+}
+
+HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      table_(table),
+      file_(file),
+      time_(time) {
+    setObjectName(QStringLiteral("HiEntry"));
+    setWindowTitle(QStringLiteral("Congratulations!!"));
+    setFixedSize(Px(4680), Px(1980));
+
+    // Built in tab order. The prompt is selected, so that typing replaces it.
+    playerName_ = new QLineEdit(QString::fromLatin1(kPrompt), this);
+    playerName_->setObjectName(QStringLiteral("PlayerName"));
+    playerName_->selectAll();
+    PlaceTwips(*playerName_, 360, 840, 3855, 375);
+    // No label names the box, so a screen reader is told what it is for.
+    playerName_->setAccessibleName(QStringLiteral("Your name"));
+    placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
+    placeText_->setObjectName(QStringLiteral("PlaceText"));
+    PlaceTwips(*placeText_, 360, 240, 3855, 255);
+    // Not the default button: Enter in the name box must not press OK.
+    closeButton_ =
+        MakeCommandButton(this, "CloseButton", QStringLiteral("OK"), 1680, 1440, 1095, 375);
+    setTabOrder(playerName_, placeText_);
+    setTabOrder(placeText_, closeButton_);
+    connect(closeButton_, &QPushButton::clicked, this, &HiEntry::CloseButtonClick);
+
+    playerName_->setFocus();
+
+    // Load: finds the place and makes room; the label keeps its own name when there is none.
+    place_ = table_.FindPlace(time_);
+    if (place_ == 0) {
+        return;
+    }
+    table_.MakeRoom(place_);
+    placeText_->setText(PlaceSentence(place_));
+}
+
+void HiEntry::CloseButtonClick() {
+    StoreEntry();
+    accept();
+}
+
+void HiEntry::reject() {}
+
+void HiEntry::closeEvent(QCloseEvent* event) {
+    StoreEntry();
+    QDialog::accept();
+    event->accept();
+}
+
+void HiEntry::StoreEntry() {
+    if (stored_) {
+        return;
+    }
+    stored_ = true;
+    if (IsAnon(playerName_->text())) {
+        playerName_->setText(QString::fromLatin1(kAnon));
+    }
+    // A time that takes no place fills nothing; the file is still written as OK promises.
+    if (place_ >= 1 && place_ <= kPlaces) {
+        table_.names[place_] = StoredName(playerName_->text());
+        table_.times[place_] = time_;
+    }
+    file_.SaveTimes();
+}

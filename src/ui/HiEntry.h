@@ -1,0 +1,58 @@
+// The name entry after a game that earns a place: makes room when it loads, stores the
+// name and the time when it closes.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "core/besttimes/BestTimesTable.h"
+#include "core/besttimes/TimesFile.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+inline constexpr int kMaxNameLength = 10;
+
+// "1st", "2nd", "3rd", then "4th" to "10th".
+QString PlaceEnding(int place);
+QString PlaceSentence(int place);
+
+// The prompt left in place, in any case, or nothing typed at all; compared untrimmed.
+bool IsAnon(const QString& typed);
+// The name as the table holds it: "Anon" for IsAnon, control characters removed (a pasted
+// line break must not split a line of the file), cut to ten characters, in the code page.
+std::string StoredName(const QString& typed);
+
+class HiEntry : public QDialog {
+    Q_OBJECT
+
+public:
+    // Constructing the dialog is its Load: finds the place of `time` and makes room for it.
+    HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent = nullptr);
+
+    void CloseButtonClick();
+
+    // There is no cancel: Escape does nothing.
+    void reject() override;
+
+protected:
+    // Any other close (window manager, Alt+F4) stores the entry as OK does, so the table
+    // never keeps the duplicate that MakeRoom left.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void StoreEntry();
+
+    BestTimesTable& table_;
+    TimesFile& file_;
+    const Ticks time_;
+    int place_ = 0;
+    bool stored_ = false;
+
+    QLabel* placeText_ = nullptr;
+    QLineEdit* playerName_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+};

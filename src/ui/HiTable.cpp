@@ -1,0 +1,88 @@
+#include "ui/HiTable.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/Platform.h"
+#include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
+#include "ui/Twips.h"
+
+namespace {
+
+constexpr int kRowStep = 360;
+
+// The separator labels of rows 1 to 10, named as they were laid out.
+constexpr std::array<const char*, kPlaces> kSeparatorNames = {
+    "Label11", "Label14", "Label13", "Label12", "Label18",
+    "Label17", "Label16", "Label15", "Label21", "Label20"};
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int left, int top,
+                  int width, int height) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(name);
+    // Names are shown exactly as stored, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    PlaceTwips(*label, left, top, width, height);
+    return label;
+}
+
+}  // namespace
+
+HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      table_(table),
+      file_(file) {
+    setObjectName(QStringLiteral("HiTable"));
+    setWindowTitle(QStringLiteral("Hall of Fame"));
+    setWindowIcon(BubbleIcon("bubble-i"));
+    setFixedSize(Px(5550), Px(5250));
+
+    hiFrame_ = new QGroupBox(QStringLiteral("Top Ten Times"), this);
+    hiFrame_->setObjectName(QStringLiteral("HiFrame"));
+    PlaceTwips(*hiFrame_, 120, 240, 5295, 3975);
+
+    QFont separatorFont(QStringLiteral("MS Sans Serif"));
+    separatorFont.setPointSizeF(9.75);
+    separatorFont.setBold(true);
+    for (int i = 1; i <= kPlaces; ++i) {
+        const int top = kRowStep * i;
+        HName[i] = MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
+        QLabel* separator = MakeLabel(hiFrame_, QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
+                                      3720, top, 375, 255);
+        separator->setFont(separatorFont);
+        Score[i] = MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
+    }
+
+    // Built in tab order: "Reset Times" takes the focus.
+    cmdReset_ =
+        MakeCommandButton(this, "CmdReset", QStringLiteral("Reset Times"), 360, 4560, 1455, 375);
+    cmdOK_ = MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 3720, 4560, 1455, 375);
+    setTabOrder(cmdReset_, cmdOK_);
+    cmdReset_->setFocus();
+    connect(cmdReset_, &QPushButton::clicked, this, &HiTable::CmdResetClick);
+    connect(cmdOK_, &QPushButton::clicked, this, &HiTable::CmdOKClick);
+
+    FillRows();
+}
+
+void HiTable::CmdResetClick() {
+    table_.ResetTimes();
+    file_.SaveTimes();
+    FillRows();
+}
+
+void HiTable::CmdOKClick() {
+    accept();
+}
+
+void HiTable::FillRows() {
+    for (int i = 1; i <= kPlaces; ++i) {
+        HName[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
+        Score[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+    }
+}

@@ -1,0 +1,36 @@
+// The Hall of Fame: the ten best times, and a reset of the table.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "core/besttimes/BestTimesTable.h"
+#include "core/besttimes/TimesFile.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class HiTable : public QDialog {
+    Q_OBJECT
+
+public:
+    // Constructing the dialog is its Load: the rows are filled before it is shown.
+    HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent = nullptr);
+
+    void CmdResetClick();
+    void CmdOKClick();
+
+private:
+    void FillRows();
+
+    BestTimesTable& table_;
+    TimesFile& file_;
+
+    QGroupBox* hiFrame_ = nullptr;
+    // Indexed by place, 1 to 10, like the table.
+    std::array<QLabel*, kPlaces + 1> HName{};
+    std::array<QLabel*, kPlaces + 1> Score{};
+    QPushButton* cmdReset_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "ui/HowTo.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
+#include "ui/Twips.h"
+
+const char* const kRulesText =
+    "Zaprion is a simple reaction timer. To start a new game, "
+    "just hit the target button. After a short random period "
+    "the light will turn green. The aim of the game is to hit "
+    "the target button as quickly as possible. If you get a "
+    "top ten time it will be recorded with your name on the scores screen. "
+    "You will score a foul if you hit the target before the timer starts "
+    "and your time will be discarded.";
+
+namespace {
+
+constexpr int kClientWidth = 4680;
+constexpr int kClientHeight = 3300;
+
+}  // namespace
+
+// A window of its own rather than a dialog, so that it gets a taskbar button: on X11 a
+// Qt::Window is not marked transient for the main window, and exec() still makes it modal.
+HowTo::HowTo(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("HowTo"));
+    setWindowTitle(QStringLiteral("How to Play"));
+    setWindowIcon(BubbleIcon("bubble-q"));
+    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+
+    // Built in tab order: the text box first, so it has the focus when the dialog shows.
+    play_ = new QPlainTextEdit(QString::fromLatin1(kRulesText), this);
+    play_->setObjectName(QStringLiteral("play"));
+    PlaceTwips(*play_, 120, 240, 4455, 2295);
+    play_->setReadOnly(true);
+    // Locked, not disabled: the caret can be placed and text selected and copied.
+    play_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    play_->setFocusPolicy(Qt::StrongFocus);
+    play_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    play_->setWordWrapMode(QTextOption::WordWrap);
+    play_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    play_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    play_->setTabChangesFocus(true);
+    play_->setAccessibleName(QStringLiteral("Rules"));
+
+    exitBtn_ = MakeCommandButton(this, "ExitBtn", QStringLiteral("O.K"), 1680, 2760, 1095, 375);
+    connect(exitBtn_, &QPushButton::clicked, this, &HowTo::ExitBtnClick);
+
+    setTabOrder(play_, exitBtn_);
+    play_->setFocus();
+}
+
+void HowTo::ExitBtnClick() {
+    accept();
+}
+
+void HowTo::keyPressEvent(QKeyEvent* event) {
+    // There is no cancel button: Escape must not close the dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

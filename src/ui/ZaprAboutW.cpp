@@ -1,0 +1,251 @@
+#include "ui/ZaprAboutW.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "Version.h"
+#include "core/shared/SharedRoutines.h"
+#include "core/sysinfo/SysInfo.h"
+#include "platform/Platform.h"
+#include "ui/CommandButtons.h"
+#include "ui/ImageStore.h"
+#include "ui/Toolkit.h"
+#include "ui/Twips.h"
+
+namespace {
+
+constexpr int kClientWidth = 5055;
+constexpr int kClientHeight = 2565;
+
+const QColor kLinkBlue(0, 0, 255);
+const QColor kLinkRed(255, 0, 0);
+
+constexpr qreal kSmallestPointSize = 6;
+constexpr int kSmallestPixelSize = 8;
+
+constexpr QPoint kHandHotSpot(12, 1);  // the tip of the finger in the 32 x 32 picture
+
+std::string HomePageAddress() {
+    return std::string("http://") + kHomePageHost + "/index.html?zapr";
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                  int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(*label, left, top, width, height);
+    // A move over a control is that control's own; it never counts as one over the dialog.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+// Bordered, centred, in the system's window background and window text colours (the
+// palette's Base and Text: those of text boxes, which are the system's window colours).
+void MakeInfoLabel(QLabel& label, bool wrap) {
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setLineWidth(1);
+    label.setAlignment(Qt::AlignCenter);
+    label.setWordWrap(wrap);
+    label.setAutoFillBackground(true);
+    label.setBackgroundRole(QPalette::Base);
+    label.setForegroundRole(QPalette::Text);
+}
+
+// The hand at the screen's resolution, its hot spot on the fingertip. QCursor's hot spot is
+// in the picture's device-independent pixels, except that the X11 backend hands it to the
+// server unscaled, so there it must name the pixel of the twice-size picture.
+QCursor HandCursor(qreal devicePixelRatio) {
+    if (devicePixelRatio < 2) {
+        return QCursor(QPixmap(QStringLiteral(":/art/hand.png")), kHandHotSpot.x(),
+                       kHandHotSpot.y());
+    }
+    QPixmap hand(QStringLiteral(":/art/hand@2x.png"));
+    hand.setDevicePixelRatio(2);
+    const int scale = QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1;
+    return QCursor(hand, kHandHotSpot.x() * scale, kHandHotSpot.y() * scale);
+}
+
+}  // namespace
+
+QString VersionText(int major, int minor, int revision) {
+    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+ZaprAboutW::ZaprAboutW(QWidget* parent)
+    : ZaprAboutW(
+          [this] {
+              ShowSystemInfo([this](const std::string& text) {
+                  ShowMessage(this, QString::fromStdU16String(platform::FromCodePage(text)));
+              });
+          },
+          OpenDocument, parent) {}
+
+// A dialog, so transient for the main window: no taskbar button of its own.
+ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      showSystemInfo_(std::move(showSystemInfo)),
+      openDocument_(std::move(openDocument)) {
+    setObjectName(QStringLiteral("ZaprAboutW"));
+    setWindowTitle(QStringLiteral("About Zaprion"));
+    setWindowIcon(BubbleIcon("bubble-q"));
+    // The border can be dragged, but the controls keep their places.
+    resize(Px(kClientWidth), Px(kClientHeight));
+    setMouseTracking(true);
+
+    zaprTitle_ =
+        MakeLabel(this, "ZaprTitle", QStringLiteral("Kestrova Zaprion"), 2160, 240, 2775, 255);
+    MakeInfoLabel(*zaprTitle_, true);
+    zaprBuild_ =
+        MakeLabel(this, "ZaprBuild", VersionText(kVersionMajor, kVersionMinor, kVersionRevision),
+                  2160, 600, 2775, 255);
+    MakeInfoLabel(*zaprBuild_, true);
+    zaprKSW_ = MakeLabel(this, "ZaprKSW", QStringLiteral("Copyright \u00A9 Kestrova"), 2160, 1080,
+                         2775, 255);
+    MakeInfoLabel(*zaprKSW_, false);
+
+    siteLink_ =
+        MakeLabel(this, "SiteLink", QStringLiteral("Kestrova Zaprion Home"), 2160, 1560, 1815, 255);
+    siteLink_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    siteLink_->setMouseTracking(true);
+    siteLink_->installEventFilter(this);
+    siteLink_->setAccessibleDescription(QStringLiteral("Opens the home page in the web browser"));
+
+    infoLogo_ = MakeLabel(this, "InfoLogo", QString(), 120, 480, 1680, 1665);
+    infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
+    infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
+    const QSize logoSize(112, 111);
+    infoLogo_->setPixmap(
+        QIcon(QStringLiteral(":/art/logo.png")).pixmap(logoSize, devicePixelRatioF()));
+
+    // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
+    closeAbout_ =
+        MakeCommandButton(this, "Close_About", QStringLiteral("O.K"), 3600, 2040, 1215, 375);
+    cmdSysInfo_ = MakeCommandButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 2160,
+                                    2040, 1215, 375);
+    for (QPushButton* button : {closeAbout_, cmdSysInfo_}) {
+        // A move over a button is not a move over the bare dialog surface.
+        button->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    setTabOrder(closeAbout_, cmdSysInfo_);
+    closeAbout_->setFocus();
+    connect(closeAbout_, &QPushButton::clicked, this, &ZaprAboutW::CloseAboutClick);
+    connect(cmdSysInfo_, &QPushButton::clicked, this, &ZaprAboutW::CmdSysInfoClick);
+
+    FitFontToLink(siteLink_->text());
+    SetLinkColour(kLinkBlue);
+    QFont linkFont = siteLink_->font();
+    linkFont.setUnderline(true);
+    siteLink_->setFont(linkFont);
+    siteLink_->setCursor(HandCursor(devicePixelRatioF()));
+}
+
+// The places are fixed in twips, made for a small dialog font. Where the system's font is
+// wider, the whole dialog takes a smaller size of it, so that the link shows its caption whole.
+void ZaprAboutW::FitFontToLink(const QString& caption) {
+    QFont fitted = font();
+    const int room = siteLink_->contentsRect().width() - 2;
+    const bool inPoints = fitted.pointSizeF() > 0;
+    while (QFontMetrics(fitted, this).horizontalAdvance(caption) > room) {
+        if (inPoints && fitted.pointSizeF() > kSmallestPointSize) {
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        } else if (!inPoints && fitted.pixelSize() > kSmallestPixelSize) {
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        } else {
+            break;
+        }
+    }
+    setFont(fitted);
+}
+
+void ZaprAboutW::SetLinkColour(const QColor& colour) {
+    QPalette palette = siteLink_->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    siteLink_->setPalette(palette);
+}
+
+void ZaprAboutW::SiteLinkMouseMove() {
+    SetLinkColour(kLinkRed);
+}
+
+void ZaprAboutW::ZaprAboutWMouseMove() {
+    SetLinkColour(kLinkBlue);
+}
+
+void ZaprAboutW::SiteLinkClick() {
+    openDocument_(HomePageAddress());
+}
+
+void ZaprAboutW::CmdSysInfoClick() {
+    showSystemInfo_();
+}
+
+void ZaprAboutW::CloseAboutClick() {
+    accept();
+}
+
+bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != siteLink_) {
+        return QDialog::eventFilter(watched, event);
+    }
+
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            SiteLinkMouseMove();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:  // the second click of a double click is a click too
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                linkPressed_ = true;
+            }
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && linkPressed_) {
+                linkPressed_ = false;
+                if (siteLink_->rect().contains(mouse->position().toPoint())) {
+                    SiteLinkClick();
+                }
+            }
+            return true;
+        }
+        default:
+            return QDialog::eventFilter(watched, event);
+    }
+}
+
+void ZaprAboutW::mouseMoveEvent(QMouseEvent* event) {
+    ZaprAboutWMouseMove();
+    event->accept();
+}
+
+void ZaprAboutW::keyPressEvent(QKeyEvent* event) {
+    // There is no cancel button: Escape must not close the dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ZaprAboutW::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownAt_) {
+        shownAt_ = pos();
+    }
+}
+
+// The player cannot move the dialog: Qt has no window flag for that, so a move made by the
+// window manager is undone. The size may still change.
+void ZaprAboutW::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (shownAt_ && pos() != *shownAt_) {
+        move(*shownAt_);
+    }
+}

@@ -1,0 +1,231 @@
+#include "ui/ZaprWin.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "ui/CommandButtons.h"
+#include "ui/HiEntry.h"
+#include "ui/HiTable.h"
+#include "ui/HowTo.h"
+#include "ui/Toolkit.h"
+#include "ui/Twips.h"
+#include "ui/ZaprAboutW.h"
+
+namespace {
+
+// Where the client area's top-left corner sits on the screen, and its size.
+constexpr int kClientLeft = 5400;
+constexpr int kClientTop = 4665;
+constexpr int kClientWidth = 4935;
+constexpr int kClientHeight = 3600;
+
+// What a screen reader says of the target beside its name "Target".
+const char* TargetWords(TargetLook look) {
+    switch (look) {
+        case TargetLook::StartNewGame:
+            return "Start New Game";
+        case TargetLook::GetReady:
+            return "Get Ready";
+        case TargetLook::Foul:
+            return "Foul!! Game Over";
+        case TargetLook::Target:
+            break;
+    }
+    return "Target";
+}
+
+int TargetPicture(TargetLook look) {
+    switch (look) {
+        case TargetLook::StartNewGame:
+            return PicStart;
+        case TargetLook::GetReady:
+            return PicReady;
+        case TargetLook::Foul:
+            return PicFoul;
+        case TargetLook::Target:
+            break;
+    }
+    return PicTarget;
+}
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
+                 GameTimer::Clock clock)
+    : table_(table), file_(file), gameTimer_(nullptr, std::move(clock)), rules_(table, random) {
+    setObjectName(QStringLiteral("ZaprWin"));
+    setWindowTitle(QStringLiteral("Zaprion"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    BuildControls();
+    BuildMenu();
+    connect(&gameTimer_, &GameTimer::Timer, this, [this] { CarryOut(rules_.TimerFired()); });
+    foulPause_.setSingleShot(true);
+    foulPause_.setTimerType(Qt::PreciseTimer);
+    connect(&foulPause_, &QTimer::timeout, this, [this] { CarryOut(rules_.FoulPauseOver()); });
+
+    // Load.
+    ShowLight(LightLook::Red);
+    ShowTarget(TargetLook::StartNewGame);
+    file_.LoadTimes();
+
+    // The client area opens at its fixed place on the screen, below the menu bar.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(Px(kClientLeft), Px(kClientTop) - menuHeight, Px(kClientWidth),
+                Px(kClientHeight) + menuHeight);
+    hitBtn_->setFocus();
+}
+
+ZaprWin::~ZaprWin() = default;
+
+void ZaprWin::BuildControls() {
+    // No layout: the controls keep their places whatever size the window is given.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ZaprClient"));
+    setCentralWidget(client);
+
+    zaprAbout_ = MakeCommandButton(client, "ZaprAbout", QStringLiteral("About Zaprion"), 120, 360,
+                                   1215, 375);
+    openHowTo_ =
+        MakeCommandButton(client, "OpenHowTo", QStringLiteral("How to Play"), 120, 1440, 1215, 375);
+    exitBtn_ = MakeCommandButton(client, "ExitBtn", QStringLiteral("Exit"), 120, 2640, 1215, 375);
+
+    lightFrame_ = new QFrame(client);
+    lightFrame_->setObjectName(QStringLiteral("LightFrame"));
+    lightFrame_->setFrameShape(QFrame::Box);
+    lightFrame_->setFrameShadow(QFrame::Sunken);
+    PlaceTwips(*lightFrame_, 1800, 1560, 735, 855);
+    zaprLight_ = new QLabel(lightFrame_);
+    zaprLight_->setObjectName(QStringLiteral("ZaprLight"));
+    zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
+    PlaceTwips(*zaprLight_, 120, 240, 495, 495);
+
+    timerDisp_ = new QLineEdit(QString::fromLatin1(kIdleText), client);
+    timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
+    QFont font = timerDisp_->font();
+    font.setPointSize(24);
+    timerDisp_->setFont(font);
+    timerDisp_->setAlignment(Qt::AlignCenter);
+    PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
+
+    hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
+    hitBtn_->setIconSize(imageStore_.Size(PicTarget));
+    // The target and the light show only pictures, so they are named for screen readers.
+    hitBtn_->setAccessibleName(QStringLiteral("Target"));
+    timerDisp_->setAccessibleName(QStringLiteral("Time"));
+    lightFrame_->setAccessibleName(QStringLiteral("Light"));
+
+    setTabOrder(hitBtn_, timerDisp_);
+    setTabOrder(timerDisp_, exitBtn_);
+    setTabOrder(exitBtn_, openHowTo_);
+    setTabOrder(openHowTo_, zaprAbout_);
+
+    connect(hitBtn_, &QPushButton::clicked, this, &ZaprWin::PressTarget);
+    connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
+    connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
+    connect(exitBtn_, &QPushButton::clicked, this, &ZaprWin::Exit);
+}
+
+void ZaprWin::BuildMenu() {
+    auto addItem = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* zapr = menuBar()->addMenu(QStringLiteral("Zaprion"));
+    zapr->setObjectName(QStringLiteral("Zapr"));
+    addItem(zapr, "Zapr_Show", "Show Times", &ZaprWin::ShowBestTimes);
+    addItem(zapr, "Zapr_Clear", "Clear Times", &ZaprWin::ClearBestTimes);
+    zapr->addSeparator()->setObjectName(QStringLiteral("Zapr_Null"));
+    addItem(zapr, "Zapr_Quit", "Exit", &ZaprWin::Exit);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help"));
+    addItem(help, "Help_Play", "How to play", &ZaprWin::ShowHowToPlay);
+    addItem(help, "Help_About", "About Zaprion", &ZaprWin::ShowAbout);
+}
+
+void ZaprWin::PressTarget() {
+    // Every tick that has already elapsed counts before the press is judged.
+    gameTimer_.CatchUp();
+    CarryOut(rules_.Press());
+}
+
+void ZaprWin::ShowAbout() {
+    ShowCentredModal<ZaprAboutW>(*this);
+}
+
+void ZaprWin::ShowHowToPlay() {
+    ShowCentredModal<HowTo>(*this);
+}
+
+void ZaprWin::ShowBestTimes() {
+    ShowCentredModal<HiTable>(*this, table_, file_);
+}
+
+void ZaprWin::ClearBestTimes() {
+    table_.ResetTimes();
+    file_.SaveTimes();
+}
+
+void ZaprWin::Exit() {
+    close();
+}
+
+void ZaprWin::closeEvent(QCloseEvent* event) {
+    // Nothing of a game may fire at a window that is going away.
+    gameTimer_.SetEnabled(false);
+    foulPause_.stop();
+    event->accept();
+}
+
+void ZaprWin::CarryOut(const Commands& commands) {
+    for (const Command& command : commands) {
+        std::visit(
+            Overloaded{
+                [this](const command::ShowTarget& c) { ShowTarget(c.look); },
+                [this](const command::ShowLight& c) { ShowLight(c.look); },
+                [this](const command::ShowText& c) {
+                    timerDisp_->setText(QString::fromStdString(c.text));
+                },
+                [this](const command::StartTimer& c) {
+                    gameTimer_.SetInterval(c.intervalMs);
+                    gameTimer_.SetEnabled(true);
+                },
+                [this](const command::StopTimer&) { gameTimer_.SetEnabled(false); },
+                [this](const command::StartFoulPause& c) { foulPause_.start(c.milliseconds); },
+                [this](const command::ShowResult& c) { ShowResult(c.time); },
+            },
+            command);
+    }
+}
+
+void ZaprWin::ShowTarget(TargetLook look) {
+    hitBtn_->setIcon(imageStore_.Picture(TargetPicture(look)));
+    // The words painted on the picture, for screen readers.
+    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(look)));
+}
+
+void ZaprWin::ShowLight(LightLook look) {
+    const bool green = look == LightLook::Green;
+    zaprLight_->setPixmap(
+        imageStore_.Pixmap(green ? PicLightGreen : PicLightRed, devicePixelRatioF()));
+    zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")
+                                        : QStringLiteral("Red light"));
+}
+
+// The rules have returned; presses meanwhile find them in the result state and are ignored.
+void ZaprWin::ShowResult(Ticks time) {
+    ShowCentredModal<HiEntry>(*this, table_, file_, time);
+    ShowCentredModal<HiTable>(*this, table_, file_);
+    CarryOut(rules_.ResultShown());
+}

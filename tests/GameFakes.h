@@ -1,0 +1,31 @@
+// Stand-ins for what the game and the windows talk to.
+#pragma once
+
+#include <vector>
+
+#include "core/besttimes/BestTimesTable.h"
+#include "core/besttimes/TimesFile.h"
+#include "core/game/RandomSource.h"
+
+struct FakeRandom : RandomSource {
+    float next = 0.5f;
+    int reseeds = 0;
+    void Reseed() override { ++reseeds; }
+    float Next() override { return next; }
+};
+
+// A best-times file that keeps what each save wrote, in memory.
+struct MemoryTimesFile : TimesFile {
+    BestTimesTable& table;
+    int loads = 0;
+    std::vector<BestTimesTable> saves;
+    explicit MemoryTimesFile(BestTimesTable& t) : table(t) {}
+    void LoadTimes() override {
+        ++loads;
+        table.ResetTimes();
+    }
+    bool SaveTimes() override {
+        saves.push_back(table);
+        return true;
+    }
+};

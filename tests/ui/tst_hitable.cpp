@@ -1,0 +1,161 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "FindChild.h"
+
+#include "DialogFakes.h"
+#include "ui/HiTable.h"
+
+class TestHiTable : public QObject {
+    Q_OBJECT
+
+    BestTimesTable table;
+    std::unique_ptr<MemoryTimesFile> file;
+
+    template <class T>
+    static T* child(QWidget& dialog, const QString& name) {
+        return FindChild<T>(dialog, name);
+    }
+    static QString rowName(QWidget& d, int i) {
+        return child<QLabel>(d, QStringLiteral("HName%1").arg(i))->text();
+    }
+    static QString rowScore(QWidget& d, int i) {
+        return child<QLabel>(d, QStringLiteral("Score%1").arg(i))->text();
+    }
+    static void click(QWidget& d, const char* name) {
+        QTest::mouseClick(child<QPushButton>(d, QString::fromLatin1(name)), Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        table = SteppedTable();
+        file = std::make_unique<MemoryTimesFile>(table);
+    }
+
+    void loadShowsEveryRowAsStored() {
+        table.names[2] = "<b>Bo</b>";
+        table.names[3] = "Zo\xEB";
+        table.names[4] = "  ";
+        table.times[5] = -5;  // only a damaged file holds one; shown, not sorted
+        HiTable dialog(table, *file);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Hall of Fame"));
+        QCOMPARE(child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
+        QCOMPARE(child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
+        QCOMPARE(child<QPushButton>(dialog, "CmdOK")->text(), QStringLiteral("O.K"));
+        QCOMPARE(rowName(dialog, 1), QStringLiteral("P1"));
+        QCOMPARE(rowScore(dialog, 1), QStringLiteral("0:01.00"));
+        QCOMPARE(rowName(dialog, 2), QStringLiteral("<b>Bo</b>"));
+        QCOMPARE(child<QLabel>(dialog, "HName2")->textFormat(), Qt::PlainText);
+        QCOMPARE(rowName(dialog, 3), QString::fromUtf16(u"Zo\u00EB"));
+        QCOMPARE(rowName(dialog, 4), QStringLiteral("  "));
+        QCOMPARE(rowScore(dialog, 5), QStringLiteral("-0:00.05"));
+        QCOMPARE(rowName(dialog, 10), QStringLiteral("P10"));
+        QCOMPARE(rowScore(dialog, 10), QStringLiteral("0:10.00"));
+        QVERIFY(file->saves.empty());
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("HiFrame") << "HiFrame" << QRect(8, 16, 353, 265);
+        QTest::newRow("HName1, in the frame") << "HName1" << QRect(8, 24, 209, 17);
+        QTest::newRow("separator of row 10") << "Label20" << QRect(248, 240, 25, 17);
+        QTest::newRow("Score10") << "Score10" << QRect(272, 240, 73, 17);
+        QTest::newRow("CmdReset") << "CmdReset" << QRect(24, 304, 97, 25);
+        QTest::newRow("CmdOK") << "CmdOK" << QRect(248, 304, 97, 25);
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        HiTable dialog(table, *file);
+        QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), rect);
+        QCOMPARE(dialog.size(), QSize(370, 350));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    }
+
+    void separatorsAreBoldInTheirRows() {
+        HiTable dialog(table, *file);
+        const QStringList names{"Label11", "Label14", "Label13", "Label12", "Label18",
+                                "Label17", "Label16", "Label15", "Label21", "Label20"};
+        for (int i = 1; i <= kPlaces; ++i) {
+            auto* separator = child<QLabel>(dialog, names[i - 1]);
+            QCOMPARE(separator->text(), QStringLiteral(":-"));
+            QCOMPARE(separator->y(), child<QLabel>(dialog, QStringLiteral("HName%1").arg(i))->y());
+            QVERIFY(separator->font().bold());
+            QCOMPARE(separator->font().pointSizeF(), 9.75);
+            QVERIFY(!child<QLabel>(dialog, QStringLiteral("Score%1").arg(i))->font().bold());
+        }
+    }
+
+    void resetResetsSavesAndRefills() {
+        HiTable dialog(table, *file);
+        dialog.show();
+        click(dialog, "CmdReset");
+        QVERIFY(dialog.isVisible());
+        BestTimesTable defaults;
+        defaults.ResetTimes();
+        QCOMPARE(table, defaults);
+        QCOMPARE(file->saves.size(), size_t{1});
+        QCOMPARE(file->saves[0], defaults);
+        for (int i = 1; i <= kPlaces; ++i) {
+            QCOMPARE(rowName(dialog, i), QStringLiteral("!! Zaprion !!"));
+            QCOMPARE(rowScore(dialog, i), QStringLiteral("1:00.00"));
+        }
+        // On a table that holds the defaults already, the file is written again.
+        click(dialog, "CmdReset");
+        QCOMPARE(file->saves.size(), size_t{2});
+    }
+
+    void focusStartsAtResetAndNoButtonIsDefault() {
+        HiTable dialog(table, *file);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* reset = child<QPushButton>(dialog, "CmdReset");
+        auto* ok = child<QPushButton>(dialog, "CmdOK");
+        QCOMPARE(QApplication::focusWidget(), reset);
+        QTest::keyClick(reset, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        for (auto* button : {reset, ok}) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+        QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        const QList<QSize> sizes = dialog.windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(32, 32)));
+        // Enter presses the focused button, as a click would.
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // O.K, the title bar's close and Escape all close it; none of them writes the file.
+    void everyCloseLeavesTheFileAlone_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("O.K") << "ok";
+        QTest::newRow("title bar") << "close";
+        QTest::newRow("Escape") << "escape";
+    }
+    void everyCloseLeavesTheFileAlone() {
+        QFETCH(QString, how);
+        const BestTimesTable before = table;
+        HiTable dialog(table, *file);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (how == "ok") {
+            click(dialog, "CmdOK");
+        } else if (how == "close") {
+            dialog.close();
+        } else {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        }
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(file->saves.empty());
+        QCOMPARE(table, before);
+    }
+};
+
+QTEST_MAIN(TestHiTable)
+#include "tst_hitable.moc"

@@ -1,0 +1,324 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "FindChild.h"
+
+#include "ModalScript.h"
+#include "ui/ZaprAboutW.h"
+
+namespace {
+
+const std::string kHomePage = "http://www.kestrova.com/index.html?zapr";
+
+// The System Info and shell requests the dialog makes, recorded instead of carried out.
+struct Requests {
+    int systemInfo = 0;
+    std::vector<std::string> documents;
+
+    std::unique_ptr<ZaprAboutW> MakeDialog(QWidget* parent = nullptr) {
+        return std::make_unique<ZaprAboutW>(
+            [this] { ++systemInfo; }, [this](const std::string& d) { documents.push_back(d); },
+            parent);
+    }
+};
+
+}  // namespace
+
+class TestZaprAboutW : public QObject {
+    Q_OBJECT
+
+    Requests requests;
+    std::unique_ptr<ZaprAboutW> dialog;
+
+    template <class T = QWidget>
+    T* child(const char* name) {
+        return FindChild<T>(*dialog, QString::fromLatin1(name));
+    }
+    QLabel* link() { return child<QLabel>("SiteLink"); }
+    QColor linkColour() { return link()->palette().color(QPalette::WindowText); }
+
+    // Points in the dialog: inside the link but right of its last letter, on the bare
+    // surface, and on another label.
+    QPoint inLinkPastText() {
+        const QRect r = link()->geometry();
+        return QPoint(r.right(), r.center().y());
+    }
+    QPoint onSurface() { return QPoint(300, 112); }
+    QPoint onTitle() { return child("ZaprTitle")->geometry().center(); }
+    QPoint onButton() { return child("cmdSysInfo")->geometry().center(); }
+
+private slots:
+    void init() {
+        requests = Requests{};
+        dialog = requests.MakeDialog();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    void cleanup() { dialog.reset(); }
+
+    void versionText_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("this release") << 1 << 10 << 1013 << "Version 1.10.1013";
+        QTest::newRow("zeros are single digits") << 2 << 0 << 0 << "Version 2.0.0";
+        QTest::newRow("no leading zeros or blanks") << 1 << 5 << 7 << "Version 1.5.7";
+    }
+    void versionText() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, revision);
+        QFETCH(QString, text);
+        QCOMPARE(VersionText(major, minor, revision), text);
+    }
+
+    void versionLabelShowsTheBuildsVersion() {
+        QCOMPARE(child<QLabel>("ZaprBuild")->text(),
+                 QStringLiteral("Version ") + QStringLiteral(ZAPRION_VERSION));
+    }
+
+    void loadSetsCaptions() {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("About Zaprion"));
+        QCOMPARE(child<QLabel>("ZaprTitle")->text(), QStringLiteral("Kestrova Zaprion"));
+        const QString notice = child<QLabel>("ZaprKSW")->text();
+        QVERIFY(notice.contains(QStringLiteral("Kestrova")));
+        QVERIFY(!notice.contains(QLatin1Char('\n')));
+        QVERIFY2(child("ZaprKSW")->fontMetrics().horizontalAdvance(notice) <
+                     child("ZaprKSW")->contentsRect().width(),
+                 "the copyright notice does not fit on its one line");
+        QCOMPARE(link()->text(), QStringLiteral("Kestrova Zaprion Home"));
+        QVERIFY2(link()->fontMetrics().horizontalAdvance(link()->text()) <= link()->width(),
+                 "the link's caption is cut off");
+        QCOMPARE(child<QPushButton>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
+        QCOMPARE(child<QPushButton>("Close_About")->text(), QStringLiteral("O.K"));
+        QVERIFY(!dialog->windowIcon().isNull());
+    }
+
+    void layoutInTwips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("ZaprTitle") << "ZaprTitle" << QRect(144, 16, 185, 17);
+        QTest::newRow("ZaprBuild") << "ZaprBuild" << QRect(144, 40, 185, 17);
+        QTest::newRow("ZaprKSW") << "ZaprKSW" << QRect(144, 72, 185, 17);
+        QTest::newRow("SiteLink") << "SiteLink" << QRect(144, 104, 121, 17);
+        QTest::newRow("InfoLogo") << "InfoLogo" << QRect(8, 32, 112, 111);
+        QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(144, 136, 81, 25);
+        QTest::newRow("Close_About") << "Close_About" << QRect(240, 136, 81, 25);
+    }
+    void layoutInTwips() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QCOMPARE(dialog->size(), QSize(337, 171));
+        QCOMPARE(dialog->findChild<QWidget*>(name)->geometry(), rect);
+        dialog->resize(500, 300);  // the border can be dragged; nothing follows it
+        QCOMPARE(dialog->findChild<QWidget*>(name)->geometry(), rect);
+    }
+
+    void infoLabelsAreBorderedCentredInWindowColours_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("ZaprTitle") << "ZaprTitle" << true;
+        QTest::newRow("ZaprBuild") << "ZaprBuild" << true;
+        QTest::newRow("ZaprKSW") << "ZaprKSW" << false;
+    }
+    void infoLabelsAreBorderedCentredInWindowColours() {
+        QFETCH(QString, name);
+        QFETCH(bool, wraps);
+        auto* label = dialog->findChild<QLabel*>(name);
+        QVERIFY(label->frameShape() != QFrame::NoFrame);
+        QCOMPARE(label->lineWidth(), 1);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(label->wordWrap(), wraps);
+        QVERIFY(label->autoFillBackground());
+        QCOMPARE(label->backgroundRole(), QPalette::Base);
+        QCOMPARE(label->foregroundRole(), QPalette::Text);
+        // Drawn in them, too: the middle of the top edge, inside the border, is background.
+        const QImage shown = label->grab().toImage();
+        QCOMPARE(shown.pixelColor(2, 2), label->palette().color(QPalette::Base));
+    }
+
+    void logoIsShownAtItsOwnSize() {
+        auto* logo = child<QLabel>("InfoLogo");
+        QVERIFY(!logo->hasScaledContents());
+        const QPixmap pixmap = logo->pixmap();
+        QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(112, 111));
+        QCOMPARE(logo->size(), QSize(112, 111));
+    }
+
+    void linkIsBlueUnderlinedPlain() {
+        QCOMPARE(linkColour(), QColor(0, 0, 255));
+        QVERIFY(link()->font().underline());
+        QCOMPARE(link()->frameShape(), QFrame::NoFrame);
+        QCOMPARE(link()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(link()->font().pointSizeF(), dialog->font().pointSizeF());
+    }
+
+    void linkColourFollowsThePointer_data() {
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QColor>("colour");
+        const QColor blue(0, 0, 255);
+        const QColor red(255, 0, 0);
+        QTest::newRow("over the link, past its text") << QStringList{"link"} << red;
+        QTest::newRow("link, then bare surface") << QStringList{"link", "surface"} << blue;
+        QTest::newRow("link, then another label") << QStringList{"link", "title"} << red;
+        QTest::newRow("link, then a button") << QStringList{"link", "button"} << red;
+        QTest::newRow("link, label, then surface")
+            << QStringList{"link", "title", "surface"} << blue;
+        QTest::newRow("surface, then link") << QStringList{"surface", "link"} << red;
+        QTest::newRow("another label only") << QStringList{"title"} << blue;
+    }
+    void linkColourFollowsThePointer() {
+        QFETCH(QStringList, moves);
+        QFETCH(QColor, colour);
+        QCOMPARE(dialog->childAt(onSurface()), nullptr);
+        for (const QString& where : moves) {
+            const QPoint at = where == "link"      ? inLinkPastText()
+                              : where == "surface" ? onSurface()
+                              : where == "title"   ? onTitle()
+                                                   : onButton();
+            QTest::mouseMove(dialog.get(), at);
+        }
+        QCOMPARE(linkColour(), colour);
+    }
+
+    // Sent straight to the widgets, as the toolkit delivers a move with no button held.
+    void moveEventsSentToEachWidget() {
+        auto send = [](QWidget* to, QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, to->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(to, &move);
+        };
+        send(link(), QPoint(link()->width() - 1, link()->height() - 1));
+        QCOMPARE(linkColour(), QColor(255, 0, 0));
+        send(child("ZaprBuild"), QPoint(5, 5));
+        QCOMPARE(linkColour(), QColor(255, 0, 0));
+        send(dialog.get(), onSurface());
+        QCOMPARE(linkColour(), QColor(0, 0, 255));
+    }
+
+    void linkHasTheHandOverItsWholeArea() {
+        const QPoint past = inLinkPastText();
+        QVERIFY(link()->fontMetrics().horizontalAdvance(link()->text()) < past.x() - link()->x());
+        QCOMPARE(dialog->childAt(past), link());
+        QCOMPARE(dialog->childAt(link()->geometry().topLeft()), link());
+        QCOMPARE(dialog->childAt(link()->geometry().bottomRight()), link());
+        const QCursor hand = link()->cursor();
+        QCOMPARE(hand.shape(), Qt::BitmapCursor);
+        QCOMPARE(hand.hotSpot(), QPoint(12, 1));
+        QCOMPARE(hand.pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+        for (const char* other : {"ZaprTitle", "InfoLogo", "cmdSysInfo"}) {
+            QCOMPARE(child(other)->cursor().shape(), Qt::ArrowCursor);
+        }
+        QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void eachClickOnTheLinkIsOneRequest_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("one click on the text") << "one" << 1;
+        QTest::newRow("two clicks past the text") << "two" << 2;
+        QTest::newRow("a double click") << "double" << 2;
+        QTest::newRow("released outside the link") << "away" << 0;
+        QTest::newRow("right button") << "right" << 0;
+    }
+    void eachClickOnTheLinkIsOneRequest() {
+        QFETCH(QString, how);
+        QFETCH(int, requests);
+        if (how == "one") {
+            QTest::mouseClick(link(), Qt::LeftButton, {}, QPoint(5, 8));
+        } else if (how == "two") {
+            QTest::mouseClick(link(), Qt::LeftButton, {}, inLinkPastText() - link()->pos());
+            QTest::mouseClick(link(), Qt::LeftButton, {}, inLinkPastText() - link()->pos());
+        } else if (how == "double") {
+            // As a window delivers it: the second press comes with a double-click event.
+            QTest::mouseClick(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mousePress(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 8),
+                            link()->mapToGlobal(QPointF(5, 8)), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(link(), &dbl);
+            QTest::mouseRelease(link(), Qt::LeftButton, {}, QPoint(5, 8));
+        } else if (how == "away") {
+            QTest::mousePress(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseRelease(link(), Qt::LeftButton, {}, QPoint(5, 40));
+        } else {
+            QTest::mouseClick(link(), Qt::RightButton, {}, QPoint(5, 8));
+        }
+        QCOMPARE(this->requests.documents,
+                 std::vector<std::string>(static_cast<std::size_t>(requests), kHomePage));
+        QVERIFY(dialog->isVisible());
+    }
+
+    void neitherButtonIsDefault() {
+        for (const char* name : {"cmdSysInfo", "Close_About"}) {
+            QVERIFY(!child<QPushButton>(name)->isDefault());
+            QVERIFY(!child<QPushButton>(name)->autoDefault());
+        }
+    }
+
+    // A dialog with a parent is transient for it, which keeps it off the taskbar.
+    void isADialogWithOnlyACloseButton() {
+        QCOMPARE(dialog->windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QVERIFY(dialog->minimumSize() != dialog->maximumSize());
+    }
+
+    void cannotBeMoved() {
+        const QPoint placed = dialog->pos();
+        dialog->move(placed + QPoint(40, 30));
+        QTest::qWait(50);
+        QCOMPARE(dialog->pos(), placed);
+    }
+
+    void keysWhenOpened_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("systemInfo");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false << 0;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << false << 1;
+    }
+    void keysWhenOpened() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, closes);
+        QFETCH(int, systemInfo);
+        dialog.reset();
+        QWidget owner;
+        owner.show();
+        QString focus;
+        bool open = false;
+        ModalScript script{[&](QDialog& opened) {
+            focus =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+            // An access key clicks its button the way a mouse does, after a short press.
+            QVERIFY(QTest::qWaitFor([&] {
+                return requests.systemInfo == systemInfo && opened.isVisible() == !closes;
+            }));
+            open = opened.isVisible();
+        }};
+        requests.MakeDialog(&owner)->exec();
+        QCOMPARE(focus, QStringLiteral("Close_About"));
+        QCOMPARE(!open, closes);
+        QCOMPARE(requests.systemInfo, systemInfo);
+    }
+
+    void systemInfoButtonKeepsTheDialogOpen() {
+        QTest::mouseClick(child<QPushButton>("cmdSysInfo"), Qt::LeftButton);
+        QCOMPARE(requests.systemInfo, 1);
+        QVERIFY(dialog->isVisible());
+    }
+};
+
+QTEST_MAIN(TestZaprAboutW)
+#include "tst_zapraboutw.moc"

@@ -1,0 +1,174 @@
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowRig.h"
+#include "ui/ImageStore.h"
+
+namespace {
+
+QImage Shown(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+class TestZaprWin : public QObject, private WindowRig {
+    Q_OBJECT
+
+    ImageStore images;
+
+    bool targetShows(int picture) {
+        const QPushButton* hit = child<QPushButton>(QStringLiteral("HitBtn"));
+        return Shown(hit->icon().pixmap(hit->iconSize())) ==
+               Shown(images.Picture(picture).pixmap(hit->iconSize()));
+    }
+    bool lightShows(int picture) {
+        return Shown(child<QLabel>(QStringLiteral("ZaprLight"))->pixmap()) ==
+               Shown(images.Pixmap(picture, win->devicePixelRatioF()));
+    }
+
+private slots:
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
+
+    void opensInTheIdleLook() {
+        QCOMPARE(win->windowTitle(), QStringLiteral("Zaprion"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->text(), QString());
+        QVERIFY(targetShows(PicStart));
+        QVERIFY(lightShows(PicLightRed));
+        auto* disp = child<QLineEdit>(QStringLiteral("TimerDisp"));
+        QCOMPARE(disp->text(), QStringLiteral("!! Zaprion !!"));
+        QCOMPARE(disp->font().pointSize(), 24);
+        QCOMPARE(disp->alignment(), Qt::AlignCenter);
+        QVERIFY(!disp->isReadOnly());
+        QCOMPARE(child<QPushButton>(QStringLiteral("ExitBtn"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("OpenHowTo"))->text(),
+                 QStringLiteral("How to Play"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("ZaprAbout"))->text(),
+                 QStringLiteral("About Zaprion"));
+        QCOMPARE(win->focusWidget(), child<QPushButton>(QStringLiteral("HitBtn")));
+        QCOMPARE(file->loads, 1);
+    }
+
+    void controlsSitAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("HitBtn") << "HitBtn" << QRect(184, 72, 137, 129);
+        QTest::newRow("TimerDisp") << "TimerDisp" << QRect(128, 8, 185, 49);
+        QTest::newRow("ZaprLight, inside its frame") << "ZaprLight" << QRect(8, 16, 33, 33);
+        QTest::newRow("LightFrame") << "LightFrame" << QRect(120, 104, 49, 57);
+        QTest::newRow("ExitBtn") << "ExitBtn" << QRect(8, 176, 81, 25);
+    }
+    void controlsSitAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QCOMPARE(win->findChild<QWidget*>(name)->geometry(), rect);
+    }
+
+    void clientAreaOpensAtItsPlaceAndIgnoresResizing() {
+        QWidget* client = win->centralWidget();
+        QCOMPARE(client->size(), QSize(329, 240));
+        QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
+        win->resize(800, 600);
+        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->geometry(),
+                 QRect(184, 72, 137, 129));
+    }
+
+    void tabOrderStartsAtTheTarget() {
+        QStringList order;
+        QWidget* w = child<QPushButton>(QStringLiteral("HitBtn"));
+        for (int i = 0; i < 5; ++i) {
+            order << w->objectName();
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus) {
+                w = w->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order, (QStringList{"HitBtn", "TimerDisp", "ExitBtn", "OpenHowTo", "ZaprAbout"}));
+    }
+
+    void menusHoldTheirItemsWithoutAccessKeys() {
+        QStringList items;
+        for (QAction* top : win->menuBar()->actions()) {
+            items << top->text() + ":";
+            for (QAction* a : top->menu()->actions()) {
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                QVERIFY(a->shortcut().isEmpty());
+            }
+        }
+        QCOMPARE(items, (QStringList{"Zaprion:", "Show Times", "Clear Times", "-", "Exit",
+                                     "Help:", "How to play", "About Zaprion"}));
+        QVERIFY(!items.join(QString()).contains(QLatin1Char('&')));
+    }
+
+    void aGamePlayedWithClicks() {
+        random.next = 0.0f;  // 250 ms wait
+        click();
+        QVERIFY(targetShows(PicReady));
+        QVERIFY(lightShows(PicLightRed));
+        advance(250);
+        QVERIFY(targetShows(PicTarget));
+        QVERIFY(lightShows(PicLightGreen));
+        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
+        advance(10);
+        QCOMPARE(display(), QStringLiteral("0:00.01"));
+        advance(61000);  // 6100 ticks do not qualify against the defaults
+        click();
+        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
+        QVERIFY(targetShows(PicStart));
+        QVERIFY(lightShows(PicLightRed));
+        QCOMPARE(win->rules().Count(), Ticks{0});
+    }
+
+    // A click is judged against every interval that has elapsed, even if the loop has not
+    // yet delivered the firings.
+    void clickCountsTicksNotYetDelivered() {
+        random.next = 0.0f;
+        click();
+        advance(250);
+        now += 60050 * kMs;  // the loop was busy: nothing delivered yet
+        QStringList shown;
+        connect(child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
+                [&](const QString& text) { shown << text; });
+        click();
+        QCOMPARE(shown.value(shown.size() - 2), QStringLiteral("1:00.05"));
+        QCOMPARE(shown.last(), QStringLiteral("!! Zaprion !!"));
+    }
+
+    void clearTimesDuringAGameResetsSavesAndTheGameGoesOn() {
+        table.times[10] = 100;
+        random.next = 0.0f;
+        click();
+        advance(250);
+        advance(50);
+        win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(file->saves.size(), std::size_t{1});
+        QCOMPARE(file->saves.back().times[10], kDefaultTime);
+        QVERIFY(counting());
+        advance(20);
+        QCOMPARE(win->rules().Count(), Ticks{7});
+    }
+
+    void exitDuringTheFoulPauseEndsAtOnce() {
+        random.next = 0.0f;
+        click();
+        QTimer::singleShot(50, win.get(),
+                           [this] { child<QPushButton>(QStringLiteral("ExitBtn"))->click(); });
+        click();  // foul
+        QTRY_VERIFY(!win->isVisible());
+        // Nothing runs on the closed window when the pause would have ended.
+        QTest::qWait(2 * 1000 + 100);
+        QCOMPARE(display(), QStringLiteral("!! F O U L !!"));
+        QVERIFY(!playing());
+    }
+};
+
+QTEST_MAIN(TestZaprWin)
+#include "tst_zaprwin.moc"
