@@ -1,7 +1,7 @@
 #include "ui/GameTimer.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 constexpr std::int64_t kNsPerMs = 1'000'000;
@@ -28,12 +28,11 @@ std::int64_t TickSchedule::NextDueNs() const {
 }
 
 std::int64_t MonotonicNanoseconds() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.nsecsElapsed();
+    // The system's monotonic clock itself, not time since start-up: input event stamps are
+    // compared with it.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 GameTimer::GameTimer(QObject* parent, Clock clock)

@@ -56,4 +56,5 @@ private:
     std::uint64_t generation_ = 0;
 };
 
+// CLOCK_MONOTONIC on Linux, the performance counter on Windows.
 std::int64_t MonotonicNanoseconds();

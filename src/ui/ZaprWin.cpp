@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 
+#include "core/game/Reaction.h"
 #include "ui/CommandButtons.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
@@ -61,7 +64,17 @@ struct Overloaded : Handlers... {
 
 ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
                  GameTimer::Clock clock)
-    : table_(table), file_(file), gameTimer_(nullptr, std::move(clock)), rules_(table, random) {
+    : table_(table),
+      file_(file),
+#ifdef Q_OS_WIN
+      // Windows stamps input with the tick count, not the performance counter.
+      stampsOnClock_(false),
+#else
+      stampsOnClock_(!clock),
+#endif
+      clock_(clock ? std::move(clock) : GameTimer::Clock(MonotonicNanoseconds)),
+      gameTimer_(nullptr, clock_),
+      rules_(table, random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QStringLiteral("Zaprion"));
     setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
@@ -128,6 +141,10 @@ void ZaprWin::BuildControls() {
     setTabOrder(exitBtn_, openHowTo_);
     setTabOrder(openHowTo_, zaprAbout_);
 
+    // The stopping press is taken as it comes, before the button sees it; starting a game
+    // stays on the click.
+    hitBtn_->installEventFilter(this);
+    zaprLight_->installEventFilter(this);
     connect(hitBtn_, &QPushButton::clicked, this, &ZaprWin::PressTarget);
     connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
     connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
@@ -154,10 +171,87 @@ void ZaprWin::BuildMenu() {
     addItem(help, "Help_About", "About Zaprion", &ZaprWin::ShowAbout);
 }
 
+// A click with no press of its own before it (a screen reader's press action, a call).
 void ZaprWin::PressTarget() {
-    // Every tick that has already elapsed counts before the press is judged.
+    JudgePress(PressInput::Mouse, 0, clock_());
+}
+
+bool ZaprWin::TakePress(QEvent* event) {
+    const GameState state = rules_.State();
+    if (state != GameState::Waiting && state != GameState::Counting) {
+        return false;
+    }
+    PressInput input = PressInput::Mouse;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+                return false;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space) {
+                input = PressInput::Space;
+            } else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                input = PressInput::Enter;
+            } else {
+                return false;
+            }
+            if (key->isAutoRepeat()) {
+                return true;  // a held key presses once
+            }
+            break;
+        }
+        default:
+            return false;
+    }
+    const std::int64_t arrivalNs = clock_();
+    const auto stampMs =
+        stampsOnClock_ ? static_cast<std::uint32_t>(static_cast<QInputEvent*>(event)->timestamp())
+                       : 0U;
+    JudgePress(input, stampMs, arrivalNs);
+    // Taken whole: the button never goes down, so its release does nothing more.
+    return true;
+}
+
+void ZaprWin::JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t arrivalNs) {
+    // Every tick that has already elapsed is shown, and a wait that has run out turns green,
+    // before the press is judged.
     gameTimer_.CatchUp();
-    CarryOut(rules_.Press());
+    if (rules_.State() != GameState::Counting) {
+        CarryOut(rules_.Press());
+        return;
+    }
+    const PressMoment press = MomentOfPress(stampMs, arrivalNs);
+    lastPress_ = {input, press.timing};
+    CarryOut(rules_.PressJudged(ReactionTicks(press.ns, greenOnsetNs())));
+}
+
+bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hitBtn_) {
+        return TakePress(event);
+    }
+    if (watched == zaprLight_ && event->type() == QEvent::Paint && greenSetNs_ != 0) {
+        greenPainted_ = true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool ZaprWin::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // The window's paint and its backing-store flush run inside this event: once it returns
+    // with the green light painted, the frame is with the window system.
+    if (event->type() == QEvent::UpdateRequest && greenPainted_ && onsetNs_ == 0) {
+        onsetNs_ = clock_();
+        // The display's ticks run from the onset; once it has counted (a stall before the
+        // first paint), it is left alone rather than made to step back.
+        if (rules_.Count() == 0) {
+            gameTimer_.SetInterval(GameRules::kTickMs);
+        }
+    }
+    return handled;
 }
 
 void ZaprWin::ShowAbout() {
@@ -217,6 +311,9 @@ void ZaprWin::ShowTarget(TargetLook look) {
 
 void ZaprWin::ShowLight(LightLook look) {
     const bool green = look == LightLook::Green;
+    greenSetNs_ = green ? clock_() : 0;
+    onsetNs_ = 0;
+    greenPainted_ = false;
     zaprLight_->setPixmap(
         imageStore_.Pixmap(green ? PicLightGreen : PicLightRed, devicePixelRatioF()));
     zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")

@@ -6,6 +6,7 @@
 
 #include "core/besttimes/TimesFile.h"
 #include "core/game/GameRules.h"
+#include "core/game/Press.h"
 #include "ui/GameTimer.h"
 #include "ui/ImageStore.h"
 
@@ -26,6 +27,12 @@ public:
 
     const GameRules& rules() const { return rules_; }
     GameTimer& gameTimer() { return gameTimer_; }
+    // How the press that ended the last game was made and timed.
+    PressInput lastPressInput() const { return lastPress_.input; }
+    PressTiming lastPressTiming() const { return lastPress_.timing; }
+    // When the frame showing green reached the window system; while none has (a hidden
+    // window), when green was set.
+    std::int64_t greenOnsetNs() const { return onsetNs_ != 0 ? onsetNs_ : greenSetNs_; }
 
     void PressTarget();
     void ShowAbout();
@@ -36,6 +43,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -44,13 +53,29 @@ private:
     void ShowTarget(TargetLook look);
     void ShowLight(LightLook look);
     void ShowResult(Ticks time);
+    bool TakePress(QEvent* event);
+    void JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t arrivalNs);
+
+    struct LastPress {
+        PressInput input = PressInput::Mouse;
+        PressTiming timing = PressTiming::Arrival;
+    };
 
     BestTimesTable& table_;
     TimesFile& file_;
     ImageStore imageStore_;
+    // Input event stamps are on the system's monotonic clock; a test's own clock is not.
+    const bool stampsOnClock_;
+    GameTimer::Clock clock_;
     GameTimer gameTimer_;
     GameRules rules_;
     QTimer foulPause_;
+    // When the green light was set, and when the frame showing it had been handed to the
+    // window system (0 until then).
+    std::int64_t greenSetNs_ = 0;
+    std::int64_t onsetNs_ = 0;
+    bool greenPainted_ = false;
+    LastPress lastPress_;
 
     QPushButton* zaprAbout_ = nullptr;
     QPushButton* openHowTo_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "core/game/Reaction.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/ImageStore.h"
@@ -316,7 +317,10 @@ private:
             return;
         }
         Count(QStringLiteral("click while %1").arg(Name(before)));
-        const Ticks time = win_->rules().Count();
+        // A stopping press is judged from the green frame's onset to the press.
+        const Ticks time = before == State::Counting
+                               ? ReactionTicks(now_, win_->greenOnsetNs()).value_or(-1)
+                               : win_->rules().Count();
         const BestTimesTable tableBefore = table_;
         const bool qualifies = before == State::Counting && table_.FindPlace(time) > 0;
         if (before == State::Waiting) {
@@ -430,6 +434,13 @@ private:
 
     State StateNow() const { return win_->rules().State(); }
 
+    // The display counts from the green frame's onset when that came before the first tick
+    // (the clock moves only in Advance, which delivers ticks at once), else from green's set.
+    std::int64_t DisplayBase() const {
+        const std::int64_t onset = win_->greenOnsetNs();
+        return onset - greenAt_ < 10 * kMs ? onset : greenAt_;
+    }
+
     // The invariants, after every event.
     void Check(const QString& when) {
         if (!failure_.isEmpty()) {
@@ -450,7 +461,7 @@ private:
                 target = PicTarget;
                 light = PicLightGreen;
                 time = static_cast<Ticks>(
-                    std::min<std::int64_t>((now_ - greenAt_) / (10 * kMs), kMaxTicks));
+                    std::min<std::int64_t>((now_ - DisplayBase()) / (10 * kMs), kMaxTicks));
                 if (time > 0) {
                     text = QString::fromStdString(FormatTime(time));
                 }

@@ -1,4 +1,7 @@
-// Input reaching the target button: whatever form a press takes, it is a click of HitBtn.
+// Input reaching the target button: the press that stops a game is taken as it comes, and a
+// game starts on a click, whatever form the input takes.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -69,8 +72,8 @@ private slots:
         QTest::newRow("through the window system") << Sender(ThroughTheWindow);
         QTest::newRow("raw events to the button") << Sender(RawEvents);
     }
-    // While counting, the first click of a double click stops the game at its time and the
-    // second starts the next game: neither press is lost.
+    // While counting, the first press of a double click stops the game at its time and the
+    // second click starts the next game: neither press is lost.
     void doubleClickIsTwoClicks() {
         QFETCH(Sender, send);
         random.next = 0.0f;  // 250 ms wait
@@ -93,8 +96,9 @@ private slots:
         QCOMPARE(log.types,
                  (QList<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                       QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
-        QCOMPARE(clicks, 2);
-        // The first click stopped the game at its time before the second started the next.
+        // The first press stopped the game by itself; the second press and release are a click.
+        QCOMPARE(clicks, 1);
+        // The first press stopped the game at its time before the second started the next.
         const qsizetype idle = shown.indexOf(QStringLiteral("!! Zaprion !!"));
         QVERIFY(idle > 0);
         QCOMPARE(shown[idle - 1], QStringLiteral("1:05.43"));
@@ -106,5 +110,143 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInput)
+// How the target is pressed and for how long before it is let go.
+struct Press {
+    enum Kind { Mouse, Space, Enter } kind;
+    int holdMs;
+};
+Q_DECLARE_METATYPE(Press)
+
+class TestPressTiming : public QObject, private WindowRig {
+    Q_OBJECT
+
+    QPushButton* hitBtn() { return child<QPushButton>(QStringLiteral("HitBtn")); }
+    void pressDown(Press::Kind kind) {
+        if (kind == Press::Mouse) {
+            QTest::mousePress(hitBtn(), Qt::LeftButton);
+        } else {
+            QTest::keyPress(hitBtn(), kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+        }
+    }
+    void letGo(Press::Kind kind) {
+        if (kind == Press::Mouse) {
+            QTest::mouseRelease(hitBtn(), Qt::LeftButton);
+        } else {
+            QTest::keyRelease(hitBtn(), kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+        }
+    }
+    // Starts a game; the green light is set 250 ms later.
+    void startAndTurnGreen() {
+        random.next = 0.0f;
+        QTest::mouseClick(hitBtn(), Qt::LeftButton);
+        advance(250);
+        QVERIFY(counting());
+    }
+    // The last time the display showed before it went back to idle.
+    QStringList shown;
+    QString stoppedAt() const {
+        const qsizetype idle = shown.lastIndexOf(QStringLiteral("!! Zaprion !!"));
+        return idle > 0 ? shown[idle - 1] : QString();
+    }
+
+private slots:
+    void init() {
+        OpenWindow();
+        // No time takes a place, so no dialog opens.
+        table.times.fill(0);
+        shown.clear();
+        connect(child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
+                [this](const QString& text) { shown << text; });
+    }
+    void cleanup() { CloseWindow(); }
+
+    void theTimeIsThePressNotTheRelease_data() {
+        QTest::addColumn<Press>("press");
+        QTest::newRow("mouse tapped") << Press{Press::Mouse, 0};
+        QTest::newRow("mouse held 100 ms") << Press{Press::Mouse, 100};
+        QTest::newRow("Space tapped") << Press{Press::Space, 0};
+        QTest::newRow("Space held 100 ms") << Press{Press::Space, 100};
+        QTest::newRow("Enter tapped") << Press{Press::Enter, 0};
+        QTest::newRow("Enter held 100 ms") << Press{Press::Enter, 100};
+    }
+    void theTimeIsThePressNotTheRelease() {
+        QFETCH(Press, press);
+        startAndTurnGreen();
+        now += 234 * kMs;
+        pressDown(press.kind);
+        QCOMPARE(stoppedAt(), QStringLiteral("0:00.23"));
+        now += press.holdMs * kMs;
+        letGo(press.kind);
+        // The release starts nothing.
+        QCOMPARE(win->rules().State(), GameState::Idle);
+        QCOMPARE(shown.count(QStringLiteral("!! Zaprion !!")), 1);
+        QCOMPARE(win->lastPressInput(), press.kind == Press::Mouse   ? PressInput::Mouse
+                                        : press.kind == Press::Space ? PressInput::Space
+                                                                     : PressInput::Enter);
+        // A test's own clock is never compared with event stamps.
+        QCOMPARE(win->lastPressTiming(), PressTiming::Arrival);
+    }
+
+    void aPressDuringGetReadyIsAFoulWheneverItIsReleased_data() {
+        QTest::addColumn<Press>("press");
+        QTest::newRow("mouse") << Press{Press::Mouse, 400};
+        QTest::newRow("Space") << Press{Press::Space, 400};
+        QTest::newRow("Enter") << Press{Press::Enter, 400};
+    }
+    void aPressDuringGetReadyIsAFoulWheneverItIsReleased() {
+        QFETCH(Press, press);
+        random.next = 0.0f;
+        QTest::mouseClick(hitBtn(), Qt::LeftButton);
+        advance(100);
+        pressDown(press.kind);
+        QCOMPARE(win->rules().State(), GameState::FoulPause);
+        advance(press.holdMs);  // past the moment green was due
+        letGo(press.kind);
+        QCOMPARE(win->rules().State(), GameState::FoulPause);
+        QCOMPARE(display(), QStringLiteral("!! F O U L !!"));
+    }
+
+    // Space held down since it started the game repeats: the repeats are no press.
+    void keyRepeatIsNoPress() {
+        random.next = 0.0f;
+        QTest::keyClick(hitBtn(), Qt::Key_Space);
+        QCOMPARE(win->rules().State(), GameState::Waiting);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                         true);
+        QApplication::sendEvent(hitBtn(), &repeat);
+        QCOMPARE(win->rules().State(), GameState::Waiting);
+        advance(250);
+        QApplication::sendEvent(hitBtn(), &repeat);
+        QCOMPARE(win->rules().State(), GameState::Counting);
+    }
+
+    // The green frame reached the window system 30 ms after it was set (a busy loop): the time
+    // counts from the frame.
+    void theCountStartsWhenTheGreenFrameIsFlushed() {
+        startAndTurnGreen();
+        now += 30 * kMs;
+        QTest::qWait(20);  // the paint and flush happen now, on the fake clock's 280 ms
+        now += 500 * kMs;
+        QTest::keyClick(hitBtn(), Qt::Key_Space);
+        QCOMPARE(stoppedAt(), QStringLiteral("0:00.50"));
+    }
+
+    // No frame can show green on a hidden window: the time counts from when it was set.
+    void aHiddenWindowCountsFromTheMomentGreenWasSet() {
+        startAndTurnGreen();
+        win->hide();
+        now += 30 * kMs;
+        QTest::qWait(20);
+        now += 500 * kMs;
+        QTest::keyClick(hitBtn(), Qt::Key_Space);
+        QCOMPARE(stoppedAt(), QStringLiteral("0:00.53"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TestInput input;
+    TestPressTiming timing;
+    return QTest::qExec(&input, argc, argv) | QTest::qExec(&timing, argc, argv);
+}
 #include "tst_input.moc"

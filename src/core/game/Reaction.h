@@ -1,0 +1,26 @@
+// Judging a press: the reaction is the press's own moment minus the moment the green light
+// was on screen, in whole 10 ms ticks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/besttimes/BestTimesTable.h"
+#include "core/game/Press.h"
+
+// A window-system stamp older than this is not believed.
+inline constexpr std::int64_t kMaxStampAgeMs = 1000;
+
+struct PressMoment {
+    std::int64_t ns;  // on the monotonic clock
+    PressTiming timing;
+};
+
+// The press's moment: its input event's stamp (milliseconds of the monotonic clock, wrapping
+// at 2^32; 0 when there is none) where that is plausible against the moment the event reached
+// the program, else that arrival moment.
+PressMoment MomentOfPress(std::uint32_t stampMs, std::int64_t arrivalNs);
+
+// floor((press - onset) / 10 ms), held at kMaxTicks; nullopt for a press before the onset,
+// which the player cannot have made in answer to the green: a foul.
+std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs);

@@ -1,0 +1,64 @@
+#include <QTest>
+
+#include "core/game/Reaction.h"
+
+namespace {
+constexpr qint64 kMs = 1'000'000;
+constexpr qint64 kWrapMs = qint64{1} << 32;
+}  // namespace
+
+class TestReaction : public QObject {
+    Q_OBJECT
+
+private slots:
+    void judged_data() {
+        QTest::addColumn<quint32>("stampMs");
+        QTest::addColumn<qint64>("arrivalNs");
+        QTest::addColumn<qint64>("onsetNs");
+        QTest::addColumn<int>("ticks");  // -1: a foul
+        QTest::addColumn<bool>("byStamp");
+
+        const qint64 onset = 5000 * kMs;
+        QTest::newRow("a press stamped 5 ms before it arrived")
+            << quint32(5255) << onset + 260 * kMs + 400'000 << onset << 25 << true;
+        QTest::newRow("no stamp: the arrival")
+            << quint32(0) << onset + 260 * kMs + 400'000 << onset << 26 << false;
+        QTest::newRow("a stamp from the future: the arrival")
+            << quint32(5261) << onset + 260 * kMs + 400'000 << onset << 26 << false;
+        QTest::newRow("a stamp 1001 ms old: the arrival")
+            << quint32(5999) << 7000 * kMs << onset << 200 << false;
+        QTest::newRow("a stamp exactly 1000 ms old is believed")
+            << quint32(6000) << 7000 * kMs << onset << 100 << true;
+        QTest::newRow("the stamp wrapped at 2^32 ms, the clock did not")
+            << quint32(kWrapMs - 6) << (kWrapMs + 5) * kMs << (kWrapMs - 206) * kMs << 20 << true;
+        QTest::newRow("stamped before the onset: a foul")
+            << quint32(4999) << 5001 * kMs << onset << -1 << true;
+        QTest::newRow("arrived 1 ns before the onset: a foul")
+            << quint32(0) << onset - 1 << onset << -1 << false;
+        QTest::newRow("at the onset: 0") << quint32(0) << onset << onset << 0 << false;
+        QTest::newRow("1 ns short of 10 ms: still 0")
+            << quint32(0) << onset + 10 * kMs - 1 << onset << 0 << false;
+        QTest::newRow("exactly 10 ms: 1") << quint32(0) << onset + 10 * kMs << onset << 1 << false;
+        QTest::newRow("5:27.67 exactly")
+            << quint32(0) << onset + 327'670 * kMs << onset << 32767 << false;
+        QTest::newRow("past 5:27.67: held there")
+            << quint32(0) << onset + 3'600'000 * kMs << onset << 32767 << false;
+    }
+    void judged() {
+        QFETCH(quint32, stampMs);
+        QFETCH(qint64, arrivalNs);
+        QFETCH(qint64, onsetNs);
+        QFETCH(int, ticks);
+        QFETCH(bool, byStamp);
+        const PressMoment press = MomentOfPress(stampMs, arrivalNs);
+        QCOMPARE(press.timing, byStamp ? PressTiming::EventStamp : PressTiming::Arrival);
+        const std::optional<Ticks> judged = ReactionTicks(press.ns, onsetNs);
+        QCOMPARE(judged.has_value(), ticks >= 0);
+        if (judged) {
+            QCOMPARE(int(*judged), ticks);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReaction)
+#include "tst_reaction.moc"
