@@ -1,10 +1,14 @@
 #include <QApplication>
 
+#include "app/CommandLine.h"
 #include "app/ZaprWin.h"
 #include "besttimes/HiFile.h"
 #include "ui/Toolkit.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     SetUpApplication();
 
