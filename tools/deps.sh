@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing need, when missing.
 # Usage: tools/deps.sh run|test|bench
 set -eu
@@ -6,7 +7,7 @@ run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libq
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  clang libclang-rt-14-dev dpkg-dev file"
+  clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;

@@ -1,7 +1,12 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test. Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")/.."
+
+echo "== every source, script and build file names its licence"
+tools/spdx.sh --check
+
 tools/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 

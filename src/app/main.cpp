@@ -1,10 +1,14 @@
 #include <QApplication>
 
+#include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     SetUpApplication();
 

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Validates the desktop entry and the AppStream metainfo, builds the Debian package, unpacks it
-# into a scratch root and runs the installed program there as an unprivileged user, who cannot
-# write the program's folder: the best times must then land in that user's data folder.
+# SPDX-License-Identifier: MIT
+# Validates the AppStream metainfo, builds the Debian package and has lintian judge it, unpacks
+# it into a scratch root, checks the desktop entry, the manual page and the documents there,
+# and runs the installed program as an unprivileged user, who cannot write the program's
+# folder: the best times must then land in that user's data folder.
 # Usage: check-package.sh <build folder> <source folder> <version> <application id>
 # Exit 77 (skipped) after the validation and the package build when not root: only root can
 # start the program as another user.
@@ -22,12 +24,17 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-echo "== desktop-file-validate"
-desktop-file-validate "$source/packaging/$appid.desktop" || fail "desktop entry"
 echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net "$build/packaging/$appid.metainfo.xml" || fail "metainfo"
 grep -q "<release version=\"$version\"" "$build/packaging/$appid.metainfo.xml" ||
     fail "metainfo does not name release $version"
+grep -q "<project_license>MIT</project_license>" "$build/packaging/$appid.metainfo.xml" ||
+    fail "metainfo does not name the licence"
+
+echo "== the Debian copyright file carries LICENSE word for word"
+sed -n '/^ Permission/,$p' "$source/packaging/copyright" | sed 's/^ //; s/^\.$//' >"$scratch/licence"
+sed -n '/^Permission/,$p' "$source/LICENSE" | cmp -s - "$scratch/licence" ||
+    fail "packaging/copyright and LICENSE differ"
 
 echo "== cpack -G DEB"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
@@ -37,18 +44,28 @@ dpkg-deb --info "$deb"
 [ "$(dpkg-deb --field "$deb" Package)" = zaprion ] || fail "package name"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version"
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries"
+[ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section is not games"
+
+echo "== lintian"
+# Errors and warnings fail; pedantic and informational tags are shown for the record.
+lintian --pedantic --display-info --fail-on error,warning "$deb" || fail "lintian"
 
 echo "== unpack into a scratch root"
 root=$scratch/root
 dpkg -x "$deb" "$root"
-program=$root/usr/bin/zaprion
-[ -x "$program" ] || fail "no program at /usr/bin/zaprion"
+program=$root/usr/games/zaprion
+[ -x "$program" ] || fail "no program at /usr/games/zaprion"
+[ ! -e "$root/usr/bin" ] || fail "the package installs into /usr/bin: $(ls "$root/usr/bin")"
+file "$program" | grep -q ', stripped' || fail "the program is not stripped"
+"$program" --version >"$scratch/version" 2>&1 || fail "--version: $(cat "$scratch/version")"
+[ "$(head -n 1 "$scratch/version")" = "Zaprion $version" ] || fail "--version: $(cat "$scratch/version")"
 desktop=$root/usr/share/applications/$appid.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 desktop-file-validate "$desktop" || fail "installed desktop entry"
 [ -f "$root/usr/share/metainfo/$appid.metainfo.xml" ] || fail "no metainfo"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$root/usr/bin/$exec_name" ] || fail "desktop entry starts $exec_name, which is not installed"
+# By its full path: a menu's session need not have /usr/games on its PATH.
+exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ "$exec_path" = /usr/games/zaprion ] || fail "desktop entry starts $exec_path"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 hicolor=$root/usr/share/icons/hicolor
 [ -f "$hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
@@ -60,6 +77,22 @@ done
 # Wayland finds the window's icon only when the program names its desktop entry exactly.
 strings -e l "$program" | grep -qx "$appid" || fail "the program does not set desktop file name $appid"
 
+echo "== man --warnings -l zaprion.6.gz"
+man_page=$root/usr/share/man/man6/zaprion.6.gz
+[ -f "$man_page" ] || fail "no manual page zaprion(6)"
+MANWIDTH=80 man --warnings -l "$man_page" >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man"
+[ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err"; fail "the manual page has warnings"; }
+grep -q "^ *zaprion - test how fast you react" "$scratch/man.txt" || fail "the manual page's NAME"
+grep -q "Zaprion $version" "$scratch/man.txt" || fail "the manual page does not name $version"
+
+echo "== documents"
+doc=$root/usr/share/doc/zaprion
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$doc/copyright" || fail "no machine-readable copyright file"
+gzip -t "$doc/changelog.gz" || fail "changelog.gz"
+[ "$(zcat "$doc/changelog.gz" | head -n 1)" = "zaprion ($version) unstable; urgency=medium" ] ||
+    fail "the changelog does not start with release $version"
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: starting the program as another user needs root"
     exit 77
@@ -70,12 +103,12 @@ chmod 755 "$scratch"
 mkdir -p "$home/runtime"
 chown -R nobody "$home"
 chmod 700 "$home/runtime"
-runuser -u nobody -- test -w "$root/usr/bin" && fail "nobody can write the program's folder"
-runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" \
+runuser -u nobody -- test -w "$root/usr/games" && fail "nobody can write the program's folder"
+runuser -u nobody -- env -i PATH=/usr/games:/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" \
     XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=offscreen \
     sh -c 'echo $$ >"$1"; exec "$2"' sh "$pid_file" "$program" >"$scratch/run.log" 2>&1 &
-# The program takes no command line, so it is watched from outside until it has written its
+# The game runs until it is closed, so it is watched from outside until it has written its
 # best times, then ended.
 found=""
 i=0

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "Version.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// The options that QGuiApplication and QApplication take from the command line themselves.
+// They are accepted here, unlisted, so that QApplication still finds them: a session manager
+// restarts the game with -session, and players may choose a platform or style.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},      {"session", true},
+    {"display", true},       {"geometry", true},
+    {"style", true},         {"stylesheet", true},
+    {"widgetcount", false},
+};
+
+QString VersionNumber() {
+    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+}  // namespace
+
+std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments) {
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("zaprion") : QFileInfo(arguments.first()).fileName();
+
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform), which must not read as -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Zaprion is a reaction-timer game: click the target as soon as the light "
+                       "turns green.\nIt also takes the standard options of the Qt toolkit, such "
+                       "as -platform, -style and -session."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print a summary of the options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const QtOption& qt : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.takesValue) {
+            option.setValueName(QStringLiteral("value"));
+        }
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    // Qt's help starts with a usage line naming "<executable_name>" when there is no
+    // application object yet; the game's own name takes its place.
+    QString usage = parser.helpText();
+    usage = QStringLiteral("Usage: %1 [options]").arg(program) + usage.mid(usage.indexOf(u'\n'));
+
+    QString mistake;
+    if (!parser.parse(arguments)) {
+        mistake = parser.errorText();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        mistake =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    }
+    if (!mistake.isEmpty()) {
+        return CommandLineAnswer{
+            {}, program + QStringLiteral(": ") + mistake + u'\n' + usage, kUsageError};
+    }
+    if (parser.isSet(help)) {
+        return CommandLineAnswer{usage, {}, 0};
+    }
+    if (parser.isSet(version)) {
+        return CommandLineAnswer{QStringLiteral("Zaprion %1\n"
+                                                "Copyright (C) 2026 Kestrova\n"
+                                                "Zaprion is free software under the MIT licence.\n")
+                                     .arg(VersionNumber()),
+                                 {},
+                                 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> AnswerCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const std::optional<CommandLineAnswer> answer = AnswerCommandLine(arguments);
+    if (!answer) {
+        return std::nullopt;
+    }
+    std::fputs(answer->output.toLocal8Bit().constData(), stdout);
+    std::fputs(answer->error.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+    return answer->exitStatus;
+}
