@@ -1,0 +1,102 @@
+// The statistics of the game history: pure functions on what the store's aggregate queries
+// return, so that no figure needs every game loaded.
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+#include "besttimes/ZaprMod.h"
+
+// How many of the latest stops the trend shows, and the moving average's window over them.
+inline constexpr int kTrendLength = 100;
+inline constexpr int kMovingAverageWindow = 5;
+// The "average of the last five".
+inline constexpr int kRecentAverageCount = 5;
+// The histogram spreads the usual times over at most this many bars, plus one for the slow.
+inline constexpr int kMaxHistogramBins = 12;
+
+struct HistoryAggregates {
+    qint64 games = 0;
+    qint64 fouls = 0;
+    qint64 stops = 0;
+    qint64 tickSum = 0;
+    qint64 tickSquareSum = 0;
+    std::optional<Ticks> best;
+    std::optional<Ticks> worst;
+    // Stops sorted by time: the one at index (stops - 1) / 2 and the one at stops / 2.
+    std::optional<Ticks> medianLow;
+    std::optional<Ticks> medianHigh;
+    // At index (stops - 1) / 4 and 3 * (stops - 1) / 4; they place the histogram's bins.
+    std::optional<Ticks> lowerQuartile;
+    std::optional<Ticks> upperQuartile;
+    qint64 todayStops = 0;
+    qint64 todayTickSum = 0;
+    // The latest kTrendLength stops, oldest first.
+    std::vector<Ticks> lastStops;
+
+    bool operator==(const HistoryAggregates&) const = default;
+};
+
+// Times in ticks. A figure that needs more games than there are is left empty.
+struct HistoryFigures {
+    qint64 games = 0;
+    qint64 fouls = 0;
+    qint64 stops = 0;
+    // Fouls over games, 0 to 1.
+    std::optional<double> foulShare;
+    std::optional<Ticks> best;
+    std::optional<double> mean;
+    std::optional<double> median;
+    // The sample standard deviation (n - 1 in the denominator): from two stops on.
+    std::optional<double> deviation;
+    // The mean of the last kRecentAverageCount stops, once there are that many.
+    std::optional<double> recentAverage;
+    std::optional<double> todayAverage;
+    qint64 todayStops = 0;
+};
+
+HistoryFigures ComputeFigures(const HistoryAggregates& aggregates);
+
+// Bar i counts stops in [first + i * width, first + (i + 1) * width); with `overflow`, one more
+// bar counts every stop from first + count * width up.
+struct HistogramBins {
+    Ticks first = 0;
+    int width = 1;
+    int count = 0;
+    bool overflow = false;
+
+    bool operator==(const HistogramBins&) const = default;
+};
+
+// From the best time to Tukey's upper fence (upper quartile + 1.5 x the interquartile range),
+// or to the worst time when that is nearer, in bars of a round width (1, 2 or 5 x 10^k ticks);
+// slower stops share the overflow bar, so a few distracted games do not flatten the rest.
+HistogramBins ChooseHistogramBins(const HistoryAggregates& aggregates);
+
+struct Histogram {
+    HistogramBins bins;
+    // bins.count entries, and one more with overflow.
+    std::vector<qint64> counts;
+
+    bool operator==(const Histogram&) const = default;
+};
+
+// The trailing mean of `window` values ending at each index; empty before the first full window.
+std::vector<std::optional<double>> MovingAverage(const std::vector<Ticks>& values, int window);
+
+// 1, 2 or 5 x 10^k: the smallest at least `rough` (at least 1).
+int RoundStep(double rough);
+
+// Milliseconds since the epoch, from `from` included to `to` excluded.
+struct TimeRange {
+    qint64 fromUtcMs = 0;
+    qint64 toUtcMs = 0;
+
+    bool operator==(const TimeRange&) const = default;
+};
+
+// The calendar day that holds `moment`, in the time zone `moment` is given in (the local time
+// for QDateTime::currentDateTime()), which may be 23 or 25 hours long.
+TimeRange DayOf(const QDateTime& moment);
