@@ -36,7 +36,7 @@ namespace {
 
 // Rows fetched at a time as the table scrolls.
 constexpr int kPageSize = 100;
-constexpr QSize kChartSize(370, 240);
+constexpr QSize kChartSize(370, 260);
 // The width of a command button in the other dialogs, in twips.
 constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 375;
@@ -244,7 +244,8 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     mean_ = figure("StatMean", QStringLiteral("Mean"), 1, 1);
     median_ = figure("StatMedian", QStringLiteral("Median"), 2, 1);
     deviation_ = figure("StatDeviation", QStringLiteral("Standard deviation"), 3, 1);
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     content_ = new QStackedWidget(this);
     content_->setObjectName(QStringLiteral("StatContent"));
@@ -280,7 +281,8 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setFixedHeight(fontMetrics().height() * 12);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->setFixedHeight((fontMetrics().height() + 6) * 9);
     historyLayout->addWidget(table_);
 
     note_ = new QLabel(content_);
@@ -333,10 +335,9 @@ void StatsWin::ShowNote(const QString& text) {
 
 void StatsWin::Refresh() {
     const QDateTime now = services_.now();
-    const std::optional<HistorySnapshot> snapshot =
+    const std::optional<HistoryAggregates> snapshot =
         store_.IsOpen() ? store_.Snapshot(now) : std::nullopt;
-    const HistoryFigures figures =
-        ComputeFigures(snapshot ? snapshot->aggregates : HistoryAggregates{});
+    const HistoryFigures figures = ComputeFigures(snapshot.value_or(HistoryAggregates{}));
 
     played_->setText(QString::number(figures.games));
     fouls_->setText(figures.foulShare ? QStringLiteral("%1 (%2 %)")
@@ -375,7 +376,7 @@ void StatsWin::Refresh() {
 
     // The histogram.
     const QFont font = this->font();
-    const Histogram& histogram = snapshot->histogram;
+    const Histogram histogram = HistogramOf(snapshot->stopTimes);
     const HistogramBins& bins = histogram.bins;
     QChart* chart = FreshChart(*histogram_, QStringLiteral("Stopped times"));
     chart->legend()->hide();
@@ -387,7 +388,7 @@ void StatsWin::Refresh() {
         tallest = std::max(tallest, histogram.counts[i]);
         const int from = bins.first + static_cast<int>(i) * bins.width;
         const QString edge = QString::fromStdString(FormatTime(static_cast<Ticks>(from)));
-        labels << (static_cast<int>(i) == bins.count ? QStringLiteral("%1 +").arg(edge) : edge);
+        labels << (static_cast<int>(i) == bins.count ? QStringLiteral("%1+").arg(edge) : edge);
     }
     auto* series = new QBarSeries;
     series->setBarWidth(0.9);
@@ -395,8 +396,9 @@ void StatsWin::Refresh() {
     chart->addSeries(series);
     auto* across = new QBarCategoryAxis;
     across->append(labels);
-    StyleAxis(*across, font, QStringLiteral("From"));
-    across->setLabelsAngle(labels.size() > 6 ? -60 : 0);
+    StyleAxis(*across, font, QStringLiteral("Time"));
+    // Upright, every label fits whole; side by side only a few do.
+    across->setLabelsAngle(labels.size() > 4 ? -90 : 0);
     chart->addAxis(across, Qt::AlignBottom);
     series->attachAxis(across);
     auto* counts = new QValueAxis;
@@ -421,7 +423,7 @@ void StatsWin::Refresh() {
     histogram_->setAccessibleDescription(description + QLatin1Char('.'));
 
     // The trend of the latest stops with their moving average.
-    const std::vector<Ticks>& stops = snapshot->aggregates.lastStops;
+    const std::vector<Ticks>& stops = snapshot->lastStops;
     const int n = static_cast<int>(stops.size());
     chart = FreshChart(*trend_, QStringLiteral("Last %1 stops").arg(n));
     chart->legend()->setAlignment(Qt::AlignBottom);

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(store.Append(Games(games)));
         const auto snapshot = store.Snapshot(Now());
         QVERIFY2(snapshot, qPrintable(store.LastError()));
-        const HistoryFigures figures = ComputeFigures(snapshot->aggregates);
+        const HistoryFigures figures = ComputeFigures(*snapshot);
 
         QFETCH(double, foulShare);
         QFETCH(double, best);
@@ -142,7 +142,7 @@ private slots:
 
         // Whatever the games, the histogram counts every stop once.
         qint64 counted = 0;
-        for (const qint64 count : snapshot->histogram.counts) {
+        for (const qint64 count : HistogramOf(snapshot->stopTimes).counts) {
             counted += count;
         }
         QCOMPARE(counted, figures.stops);
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(store.Append(Games(text.join(QLatin1Char(' ')))));
         const auto snapshot = store.Snapshot(Now());
         QVERIFY(snapshot);
-        const std::vector<Ticks>& stops = snapshot->aggregates.lastStops;
+        const std::vector<Ticks>& stops = snapshot->lastStops;
         QCOMPARE(stops.size(), std::size_t(kTrendLength));
         QCOMPARE(stops.front(), Ticks(21));
         QCOMPARE(stops.back(), Ticks(kTrendLength + 20));
@@ -176,45 +176,42 @@ private slots:
         QVERIFY(store.Append(Games("20 21 22 23 24 25 26 27 28 29 200 F")));
         const auto snapshot = store.Snapshot(Now());
         QVERIFY(snapshot);
-        QCOMPARE(snapshot->histogram.bins, (HistogramBins{20, 2, 8, true}));
-        QCOMPARE(snapshot->histogram.counts, (std::vector<qint64>{2, 2, 2, 2, 2, 0, 0, 0, 1}));
+        const Histogram histogram = HistogramOf(snapshot->stopTimes);
+        QCOMPARE(histogram.bins, (HistogramBins{20, 2, 8, true}));
+        QCOMPARE(histogram.counts, (std::vector<qint64>{2, 2, 2, 2, 2, 0, 0, 0, 1}));
     }
 
     void histogramBins_data() {
-        QTest::addColumn<int>("best");
-        QTest::addColumn<int>("lowerQuartile");
-        QTest::addColumn<int>("upperQuartile");
-        QTest::addColumn<int>("worst");
+        QTest::addColumn<QList<int>>("stops");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("overflow");
+        QTest::newRow("no stops: no bars") << QList<int>{} << 0 << 1 << 0 << false;
         QTest::newRow("ties: one bar one tick wide")
-            << 25 << 25 << 25 << 25 << 25 << 1 << 1 << false;
+            << QList<int>{25, 25, 25, 25} << 25 << 1 << 1 << false;
+        // Quartiles 25 and 35: the fence is at 50.
         QTest::newRow("a slow tail beyond the fence shares the last bar")
-            << 18 << 25 << 35 << 60 << 15 << 5 << 8 << true;
+            << QList<int>{18, 25, 25, 30, 30, 35, 35, 35, 60} << 15 << 5 << 8 << true;
         QTest::newRow("no tail: bars reach the slowest time")
-            << 20 << 25 << 35 << 40 << 20 << 2 << 11 << false;
+            << QList<int>{20, 25, 25, 30, 30, 35, 35, 35, 40} << 20 << 2 << 11 << false;
         QTest::newRow("the whole range of a tick count")
-            << 0 << 0 << 32767 << 32767 << 0 << 5000 << 7 << false;
+            << QList<int>{0, 0, 32767, 32767, 32767} << 0 << 5000 << 7 << false;
     }
     void histogramBins() {
-        QFETCH(int, best);
-        QFETCH(int, lowerQuartile);
-        QFETCH(int, upperQuartile);
-        QFETCH(int, worst);
-        HistoryAggregates aggregates;
-        aggregates.stops = 10;
-        aggregates.best = static_cast<Ticks>(best);
-        aggregates.lowerQuartile = static_cast<Ticks>(lowerQuartile);
-        aggregates.upperQuartile = static_cast<Ticks>(upperQuartile);
-        aggregates.worst = static_cast<Ticks>(worst);
-        const HistogramBins bins = ChooseHistogramBins(aggregates);
+        QFETCH(QList<int>, stops);
+        std::vector<TimeCount> times;
+        for (const int ticks : stops) {
+            if (times.empty() || times.back().ticks != ticks) {
+                times.push_back({static_cast<Ticks>(ticks), 0});
+            }
+            ++times.back().count;
+        }
+        const HistogramBins bins = ChooseHistogramBins(times);
         QTEST(int(bins.first), "first");
         QTEST(bins.width, "width");
         QTEST(bins.count, "count");
         QTEST(bins.overflow, "overflow");
-        QCOMPARE(ChooseHistogramBins({}).count, 0);
     }
 
     void movingAverage_data() {

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(store.Append(SampleGames()));
         QVERIFY(store.Clear());
         QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
-        QCOMPARE(store.Snapshot(QDateTime::currentDateTime())->aggregates.games, 0);
+        QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 0);
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(FileIn(dir)), 4);
     }

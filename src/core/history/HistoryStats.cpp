@@ -3,28 +3,46 @@
 #include <algorithm>
 #include <cmath>
 
+std::optional<Ticks> StopAt(const std::vector<TimeCount>& stopTimes, qint64 position) {
+    for (const TimeCount& time : stopTimes) {
+        if (position < time.count) {
+            return time.ticks;
+        }
+        position -= time.count;
+    }
+    return std::nullopt;
+}
+
 HistoryFigures ComputeFigures(const HistoryAggregates& a) {
     HistoryFigures figures;
-    figures.games = a.games;
-    figures.fouls = a.fouls;
-    figures.stops = a.stops;
-    figures.todayStops = a.todayStops;
-    if (a.games > 0) {
-        figures.foulShare = static_cast<double>(a.fouls) / static_cast<double>(a.games);
+    qint64 tickSum = 0;
+    qint64 tickSquareSum = 0;
+    for (const TimeCount& time : a.stopTimes) {
+        figures.stops += time.count;
+        tickSum += time.ticks * time.count;
+        tickSquareSum += static_cast<qint64>(time.ticks) * time.ticks * time.count;
     }
-    if (a.stops > 0) {
-        const auto n = static_cast<long double>(a.stops);
-        figures.best = a.best;
-        figures.mean = static_cast<double>(a.tickSum / n);
-        if (a.medianLow && a.medianHigh) {
-            figures.median = a.stops % 2 == 1 ? *a.medianLow : (*a.medianLow + *a.medianHigh) / 2.0;
-        }
-        if (a.stops > 1) {
+    figures.fouls = a.fouls;
+    figures.games = figures.stops + a.fouls;
+    figures.todayStops = a.todayStops;
+    if (figures.games > 0) {
+        figures.foulShare = static_cast<double>(a.fouls) / static_cast<double>(figures.games);
+    }
+    const qint64 n = figures.stops;
+    if (n > 0) {
+        figures.best = a.stopTimes.front().ticks;
+        figures.mean = static_cast<double>(tickSum) / static_cast<double>(n);
+        const Ticks low = *StopAt(a.stopTimes, (n - 1) / 2);
+        const Ticks high = *StopAt(a.stopTimes, n / 2);
+        figures.median = (low + high) / 2.0;
+        if (n > 1) {
             // The sums are exact integers; long double keeps their difference exact enough
-            // where n * sum of squares outgrows 64 bits.
-            const long double sum = a.tickSum;
-            const long double squares = static_cast<long double>(a.tickSquareSum) - sum * sum / n;
-            figures.deviation = static_cast<double>(std::sqrt(std::max(0.0L, squares / (n - 1))));
+            // where sum * sum outgrows 64 bits.
+            const auto count = static_cast<long double>(n);
+            const auto sum = static_cast<long double>(tickSum);
+            const long double squares = static_cast<long double>(tickSquareSum) - sum * sum / count;
+            figures.deviation =
+                static_cast<double>(std::sqrt(std::max(0.0L, squares / (count - 1))));
         }
     }
     if (static_cast<int>(a.lastStops.size()) >= kRecentAverageCount) {
@@ -53,24 +71,42 @@ int RoundStep(double rough) {
     }
 }
 
-HistogramBins ChooseHistogramBins(const HistoryAggregates& a) {
-    if (a.stops == 0 || !a.best || !a.worst) {
+HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes) {
+    qint64 n = 0;
+    for (const TimeCount& time : stopTimes) {
+        n += time.count;
+    }
+    if (n == 0) {
         return {};
     }
-    int high = *a.worst;
-    if (a.lowerQuartile && a.upperQuartile) {
-        const int spread = *a.upperQuartile - *a.lowerQuartile;
-        // Rounded up: the fence keeps every time a rounding could have left outside it.
-        high = std::min(high, *a.upperQuartile + (3 * spread + 1) / 2);
-    }
-    const int low = *a.best;
+    const int low = stopTimes.front().ticks;
+    const int worst = stopTimes.back().ticks;
+    const int lowerQuartile = *StopAt(stopTimes, (n - 1) / 4);
+    const int upperQuartile = *StopAt(stopTimes, 3 * (n - 1) / 4);
+    // Rounded up: the fence keeps every time a rounding could have left outside it.
+    const int high = std::min(worst, upperQuartile + (3 * (upperQuartile - lowerQuartile) + 1) / 2);
     const int width = RoundStep(static_cast<double>(high - low + 1) / kMaxHistogramBins);
     HistogramBins bins;
     bins.width = width;
     bins.first = static_cast<Ticks>(low - low % width);
     bins.count = (high - bins.first) / width + 1;
-    bins.overflow = *a.worst >= bins.first + bins.count * width;
+    bins.overflow = worst >= bins.first + bins.count * width;
     return bins;
+}
+
+Histogram HistogramOf(const std::vector<TimeCount>& stopTimes) {
+    Histogram histogram;
+    histogram.bins = ChooseHistogramBins(stopTimes);
+    const HistogramBins& bins = histogram.bins;
+    if (bins.count == 0) {
+        return histogram;
+    }
+    const int last = bins.count + (bins.overflow ? 1 : 0) - 1;
+    histogram.counts.assign(last + 1, 0);
+    for (const TimeCount& time : stopTimes) {
+        histogram.counts[std::min(last, (time.ticks - bins.first) / bins.width)] += time.count;
+    }
+    return histogram;
 }
 
 std::vector<std::optional<double>> MovingAverage(const std::vector<Ticks>& values, int window) {

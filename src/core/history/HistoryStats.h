@@ -17,20 +17,20 @@ inline constexpr int kRecentAverageCount = 5;
 // The histogram spreads the usual times over at most this many bars, plus one for the slow.
 inline constexpr int kMaxHistogramBins = 12;
 
+// How many stops took one time.
+struct TimeCount {
+    Ticks ticks = 0;
+    qint64 count = 0;
+
+    bool operator==(const TimeCount&) const = default;
+};
+
+// What the store's aggregate queries return. The stopped times come grouped: a few hundred
+// distinct times stand for any number of games, and every order statistic follows from them.
 struct HistoryAggregates {
-    qint64 games = 0;
     qint64 fouls = 0;
-    qint64 stops = 0;
-    qint64 tickSum = 0;
-    qint64 tickSquareSum = 0;
-    std::optional<Ticks> best;
-    std::optional<Ticks> worst;
-    // Stops sorted by time: the one at index (stops - 1) / 2 and the one at stops / 2.
-    std::optional<Ticks> medianLow;
-    std::optional<Ticks> medianHigh;
-    // At index (stops - 1) / 4 and 3 * (stops - 1) / 4; they place the histogram's bins.
-    std::optional<Ticks> lowerQuartile;
-    std::optional<Ticks> upperQuartile;
+    // Each stopped time once, fastest first, with its count.
+    std::vector<TimeCount> stopTimes;
     qint64 todayStops = 0;
     qint64 todayTickSum = 0;
     // The latest kTrendLength stops, oldest first.
@@ -38,6 +38,9 @@ struct HistoryAggregates {
 
     bool operator==(const HistoryAggregates&) const = default;
 };
+
+// The stopped time at `position` (0 for the fastest) in order of time; none past the end.
+std::optional<Ticks> StopAt(const std::vector<TimeCount>& stopTimes, qint64 position);
 
 // Times in ticks. A figure that needs more games than there are is left empty.
 struct HistoryFigures {
@@ -70,10 +73,11 @@ struct HistogramBins {
     bool operator==(const HistogramBins&) const = default;
 };
 
-// From the best time to Tukey's upper fence (upper quartile + 1.5 x the interquartile range),
-// or to the worst time when that is nearer, in bars of a round width (1, 2 or 5 x 10^k ticks);
-// slower stops share the overflow bar, so a few distracted games do not flatten the rest.
-HistogramBins ChooseHistogramBins(const HistoryAggregates& aggregates);
+// From the best time to Tukey's upper fence (upper quartile + 1.5 x the interquartile range,
+// quartiles at positions (n - 1) / 4 and 3 (n - 1) / 4), or to the worst time when that is
+// nearer, in bars of a round width (1, 2 or 5 x 10^k ticks); slower stops share the overflow
+// bar, so a few distracted games do not flatten the rest.
+HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes);
 
 struct Histogram {
     HistogramBins bins;
@@ -82,6 +86,8 @@ struct Histogram {
 
     bool operator==(const Histogram&) const = default;
 };
+
+Histogram HistogramOf(const std::vector<TimeCount>& stopTimes);
 
 // The trailing mean of `window` values ending at each index; empty before the first full window.
 std::vector<std::optional<double>> MovingAverage(const std::vector<Ticks>& values, int window);

@@ -1,10 +1,12 @@
 #include "core/history/HistoryStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +20,9 @@ constexpr int kMaxAsideNumber = 99;
 // SQLite's primary result codes for a damaged file and for a file that is no database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
+// ... and for a file another connection holds.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 
 const char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS games ("
@@ -31,8 +36,9 @@ const char kCreateTable[] =
     " CHECK ((outcome = 'stop') = (ticks IS NOT NULL)),"
     " CHECK (outcome = 'stop' OR place = 0))";
 
-// By time within the stops: best, median, quartiles, histogram. By finish within each outcome:
-// the latest stops and today's. By finish alone: the table of recent games and the export.
+// By time within the stops: the grouped times every order statistic and the histogram come
+// from. By finish within each outcome: the latest stops and today's. By finish alone: the
+// table of recent games and the export.
 const char* const kCreateIndexes[] = {
     "CREATE INDEX IF NOT EXISTS games_by_outcome_ticks ON games (outcome, ticks)",
     "CREATE INDEX IF NOT EXISTS games_by_outcome_finish ON games (outcome, finished_utc)",
@@ -50,6 +56,12 @@ bool IsDamage(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+bool IsBusy(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == kSqliteBusy || code == kSqliteLocked);
 }
 
 QString Reason(const QSqlError& error) {
@@ -158,14 +170,6 @@ private:
     QSqlError error_;
 };
 
-// The single value of a one-row query; nothing when it failed.
-std::optional<QVariant> SingleValue(Statement& statement) {
-    if (!statement.query().next()) {
-        return statement.error().isValid() ? std::nullopt : std::optional<QVariant>(QVariant());
-    }
-    return statement.query().value(0);
-}
-
 }  // namespace
 
 HistoryStore::HistoryStore(const QString& folder, Tell tell, Check check)
@@ -179,6 +183,11 @@ HistoryStore::~HistoryStore() {
     Disconnect();
 }
 
+bool HistoryStore::Fail(const QString& what, const QSqlError& error) {
+    busy_ = IsBusy(error);
+    return Fail(what, Reason(error));
+}
+
 bool HistoryStore::Fail(const QString& what, const QString& why) {
     error_ = why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
     return false;
@@ -186,7 +195,7 @@ bool HistoryStore::Fail(const QString& what, const QString& why) {
 
 void HistoryStore::Open(const QString& folder, Check check) {
     if (!QDir().mkpath(folder)) {
-        Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), {});
+        Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), QString());
         return;
     }
     if (!Connect()) {
@@ -211,7 +220,7 @@ void HistoryStore::Open(const QString& folder, Check check) {
 
 bool HistoryStore::Connect() {
     if (QFileInfo(path_).isDir()) {
-        return Fail(QStringLiteral("it is a folder"), {});
+        return Fail(QStringLiteral("it is a folder"), QString());
     }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path_);
@@ -308,11 +317,28 @@ bool HistoryStore::KeepAside(const QString& damage) {
 }
 
 bool HistoryStore::PrepareSchema() {
+    // Copies of the game starting together on a new file meet while one of them switches it
+    // to WAL, and SQLite then answers "locked" at once instead of waiting: try again.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        busy_ = false;
+        if (TryPrepareSchema()) {
+            return true;
+        }
+        if (!busy_ || waited.elapsed() > kHistoryBusyTimeoutMs) {
+            return false;
+        }
+        QThread::msleep(10);
+    }
+}
+
+bool HistoryStore::TryPrepareSchema() {
     QSqlQuery query(db_);
     // Persistent in the file; a file system without shared memory keeps its old journal.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
         !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
-        return Fail(QStringLiteral("it cannot be prepared"), Reason(query.lastError()));
+        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
     }
     auto version = [&query]() -> int {
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
@@ -322,7 +348,7 @@ bool HistoryStore::PrepareSchema() {
     };
     int found = version();
     if (found < 0) {
-        return Fail(QStringLiteral("its version cannot be read"), Reason(query.lastError()));
+        return Fail(QStringLiteral("its version cannot be read"), query.lastError());
     }
     // A later version's file is its own to migrate; this one only appends and reads.
     if (found >= kHistorySchemaVersion) {
@@ -330,7 +356,7 @@ bool HistoryStore::PrepareSchema() {
     }
     Transaction transaction(db_, "BEGIN IMMEDIATE");
     if (!transaction.begun()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), Reason(transaction.error()));
+        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
     }
     // Another copy of the game may have upgraded it meanwhile.
     found = version();
@@ -342,11 +368,11 @@ bool HistoryStore::PrepareSchema() {
         }
         done = done && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(1));
         if (!done) {
-            return Fail(QStringLiteral("it cannot be upgraded"), Reason(query.lastError()));
+            return Fail(QStringLiteral("it cannot be upgraded"), query.lastError());
         }
     }
     if (!transaction.Commit()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), Reason(transaction.error()));
+        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
     }
     return true;
 }
@@ -355,9 +381,19 @@ bool HistoryStore::Append(const std::vector<GameRecord>& games) {
     if (!ready_) {
         return false;
     }
-    Transaction transaction(db_, "BEGIN IMMEDIATE");
-    if (!transaction.begun()) {
-        return Fail(QStringLiteral("it cannot be written"), Reason(transaction.error()));
+    // As in PrepareSchema: a lock SQLite does not wait for is waited for here.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<Transaction> transaction;
+    for (;;) {
+        transaction.emplace(db_, "BEGIN IMMEDIATE");
+        if (transaction->begun()) {
+            break;
+        }
+        if (!IsBusy(transaction->error()) || waited.elapsed() > kHistoryBusyTimeoutMs) {
+            return Fail(QStringLiteral("it cannot be written"), transaction->error());
+        }
+        QThread::msleep(10);
     }
     Statement insert(db_, QStringLiteral("INSERT INTO games (finished_utc, outcome, ticks, input, "
                                          "timing, place) VALUES (:finished, :outcome, :ticks, "
@@ -372,8 +408,8 @@ bool HistoryStore::Append(const std::vector<GameRecord>& games) {
             return Fail(QStringLiteral("a game cannot be written"), Reason(insert.error()));
         }
     }
-    if (!transaction.Commit()) {
-        return Fail(QStringLiteral("the games cannot be written"), Reason(transaction.error()));
+    if (!transaction->Commit()) {
+        return Fail(QStringLiteral("the games cannot be written"), transaction->error());
     }
     return true;
 }
@@ -389,11 +425,11 @@ bool HistoryStore::Clear() {
     return true;
 }
 
-std::optional<HistorySnapshot> HistoryStore::Snapshot(const QDateTime& now) {
+std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     if (!ready_) {
         return std::nullopt;
     }
-    auto fail = [this](const QSqlError& error) -> std::optional<HistorySnapshot> {
+    auto fail = [this](const QSqlError& error) -> std::optional<HistoryAggregates> {
         Fail(QStringLiteral("the history cannot be read"), Reason(error));
         return std::nullopt;
     };
@@ -403,54 +439,26 @@ std::optional<HistorySnapshot> HistoryStore::Snapshot(const QDateTime& now) {
         return fail(transaction.error());
     }
     const QString stop = OutcomeName(GameOutcome::Stop);
-    const QString foul = OutcomeName(GameOutcome::Foul);
-    HistorySnapshot snapshot;
-    HistoryAggregates& a = snapshot.aggregates;
+    HistoryAggregates a;
 
-    Statement totals(db_,
-                     QStringLiteral("SELECT outcome, COUNT(*), SUM(ticks), SUM(ticks * ticks), "
-                                    "MIN(ticks), MAX(ticks) FROM games GROUP BY outcome"));
-    if (!totals.Run()) {
-        return fail(totals.error());
+    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE outcome = :foul"));
+    if (!fouls.Run({{":foul", OutcomeName(GameOutcome::Foul)}}) || !fouls.query().next()) {
+        return fail(fouls.error());
     }
-    while (totals.query().next()) {
-        const QSqlQuery& row = totals.query();
-        const QString outcome = row.value(0).toString();
-        if (outcome == foul) {
-            a.fouls = row.value(1).toLongLong();
-        } else if (outcome == stop) {
-            a.stops = row.value(1).toLongLong();
-            a.tickSum = row.value(2).toLongLong();
-            a.tickSquareSum = row.value(3).toLongLong();
-            a.best = OptionalTicks(row.value(4));
-            a.worst = OptionalTicks(row.value(5));
-        }
-        a.games += row.value(1).toLongLong();
-    }
-    if (totals.error().isValid()) {
-        return fail(totals.error());
-    }
+    a.fouls = fouls.query().value(0).toLongLong();
 
-    // The stop at a position in order of time: the index walks straight to it.
-    Statement ranked(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop "
-                                         "ORDER BY ticks LIMIT 1 OFFSET :position"));
-    auto at = [&](qint64 position, std::optional<Ticks>* into) {
-        if (!ranked.Run({{":stop", stop}, {":position", position}})) {
-            return false;
-        }
-        const auto value = SingleValue(ranked);
-        if (!value) {
-            return false;
-        }
-        *into = OptionalTicks(*value);
-        return true;
-    };
-    if (a.stops > 0) {
-        const qint64 n = a.stops;
-        if (!at((n - 1) / 2, &a.medianLow) || !at(n / 2, &a.medianHigh) ||
-            !at((n - 1) / 4, &a.lowerQuartile) || !at(3 * (n - 1) / 4, &a.upperQuartile)) {
-            return fail(ranked.error());
-        }
+    // Walks the (outcome, ticks) index in order: no sort, one row per distinct time.
+    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE outcome = :stop "
+                                        "GROUP BY ticks ORDER BY ticks"));
+    if (!times.Run({{":stop", stop}})) {
+        return fail(times.error());
+    }
+    while (times.query().next()) {
+        a.stopTimes.push_back({static_cast<Ticks>(times.query().value(0).toInt()),
+                               times.query().value(1).toLongLong()});
+    }
+    if (times.error().isValid()) {
+        return fail(times.error());
     }
 
     const TimeRange today = DayOf(now);
@@ -476,35 +484,10 @@ std::optional<HistorySnapshot> HistoryStore::Snapshot(const QDateTime& now) {
     }
     std::reverse(a.lastStops.begin(), a.lastStops.end());
 
-    Histogram& histogram = snapshot.histogram;
-    histogram.bins = ChooseHistogramBins(a);
-    const HistogramBins& bins = histogram.bins;
-    if (bins.count > 0) {
-        const int bars = bins.count + (bins.overflow ? 1 : 0);
-        histogram.counts.assign(bars, 0);
-        Statement binned(db_,
-                         QStringLiteral("SELECT MIN((ticks - :first) / :width, :last), COUNT(*) "
-                                        "FROM games WHERE outcome = :stop GROUP BY 1"));
-        if (!binned.Run({{":first", static_cast<int>(bins.first)},
-                         {":width", bins.width},
-                         {":last", bars - 1},
-                         {":stop", stop}})) {
-            return fail(binned.error());
-        }
-        while (binned.query().next()) {
-            const int bar = binned.query().value(0).toInt();
-            if (bar >= 0 && bar < bars) {
-                histogram.counts[bar] = binned.query().value(1).toLongLong();
-            }
-        }
-        if (binned.error().isValid()) {
-            return fail(binned.error());
-        }
-    }
     if (!transaction.Commit()) {
         return fail(transaction.error());
     }
-    return snapshot;
+    return a;
 }
 
 std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <functional>
@@ -37,12 +38,6 @@ struct StoredGame {
 struct GamesCursor {
     qint64 finishedUtcMs = 0;
     qint64 id = 0;
-};
-
-// Everything the figures and charts need, read in one transaction.
-struct HistorySnapshot {
-    HistoryAggregates aggregates;
-    Histogram histogram;
 };
 
 // One connection, used only on the thread that constructed the store. Nothing is loaded
@@ -75,8 +70,9 @@ public:
     // Deletes every game.
     bool Clear();
 
-    // The aggregates with today's figures for the day of `now` (see DayOf), and the histogram.
-    std::optional<HistorySnapshot> Snapshot(const QDateTime& now);
+    // Everything the figures and charts need, read in one transaction, with today's for the
+    // day of `now` (see DayOf).
+    std::optional<HistoryAggregates> Snapshot(const QDateTime& now);
     // Up to `limit` games, newest first, starting after `after` when given.
     std::optional<std::vector<StoredGame>> RecentGames(int limit,
                                                        std::optional<GamesCursor> after = {});
@@ -91,7 +87,9 @@ private:
     bool Intact(QString* damage);
     bool KeepAside(const QString& damage);
     bool PrepareSchema();
+    bool TryPrepareSchema();
     bool Fail(const QString& what, const QString& why);
+    bool Fail(const QString& what, const QSqlError& error);
 
     QString path_;
     Tell tell_;
@@ -99,4 +97,6 @@ private:
     QSqlDatabase db_;
     bool ready_ = false;
     QString error_;
+    // The last failure was another connection's lock.
+    bool busy_ = false;
 };
