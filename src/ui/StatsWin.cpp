@@ -45,6 +45,17 @@ QString TimeText(double ticks) {
     return QString::fromStdString(FormatTime(static_cast<Ticks>(std::lround(ticks))));
 }
 
+// An axis may run past the longest time a game can have; its labels keep the same form.
+QString AxisTime(int ticks) {
+    if (ticks <= kMaxTicks) {
+        return QString::fromStdString(FormatTime(static_cast<Ticks>(ticks)));
+    }
+    return QStringLiteral("%1:%2.%3")
+        .arg(ticks / 6000)
+        .arg(ticks / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ticks % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString TimeText(const std::optional<double>& ticks) {
     return ticks ? TimeText(*ticks) : QStringLiteral("none");
 }
@@ -100,9 +111,123 @@ void StyleAxis(QAbstractAxis& axis, const QFont& font, const QString& title) {
     axis.setTitleText(title);
 }
 
-// The latest games, newest first, fetched a page at a time as the table scrolls.
+// Bars labelled with the time each starts at; the overflow bar's label ends in "+".
+void DrawHistogram(QChartView& view, const Histogram& histogram) {
+    const QFont font = view.font();
+    const HistogramBins& bins = histogram.bins;
+    QChart* chart = FreshChart(view, QStringLiteral("Stopped times"));
+    chart->legend()->hide();
+    auto* bars = new QBarSet(QStringLiteral("Stops"));
+    QStringList labels;
+    qint64 tallest = 0;
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
+        *bars << static_cast<qreal>(histogram.counts[i]);
+        tallest = std::max(tallest, histogram.counts[i]);
+        const int from = bins.first + static_cast<int>(i) * bins.width;
+        const QString edge = AxisTime(from);
+        labels << (static_cast<int>(i) == bins.count ? QStringLiteral("%1+").arg(edge) : edge);
+    }
+    auto* series = new QBarSeries;
+    series->setBarWidth(0.9);
+    series->append(bars);
+    chart->addSeries(series);
+    auto* across = new QBarCategoryAxis;
+    across->append(labels);
+    StyleAxis(*across, font, QStringLiteral("Time"));
+    // Upright, every label fits whole; side by side only a few do.
+    across->setLabelsAngle(labels.size() > 4 ? -90 : 0);
+    chart->addAxis(across, Qt::AlignBottom);
+    series->attachAxis(across);
+    auto* counts = new QValueAxis;
+    counts->setRange(0, static_cast<qreal>(std::max<qint64>(tallest, 1)));
+    counts->setTickType(QValueAxis::TicksDynamic);
+    counts->setTickAnchor(0);
+    counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
+    counts->setLabelFormat(QStringLiteral("%d"));
+    StyleAxis(*counts, font, QStringLiteral("Stops"));
+    chart->addAxis(counts, Qt::AlignLeft);
+    series->attachAxis(counts);
+    const QString lastEdge = AxisTime(bins.first + bins.count * bins.width);
+    QString description =
+        QStringLiteral("%1 bars from %2, each %3 wide")
+            .arg(bins.count)
+            .arg(QString::fromStdString(FormatTime(bins.first)),
+                 QString::fromStdString(FormatTime(static_cast<Ticks>(bins.width))));
+    if (bins.overflow) {
+        description += QStringLiteral(", and one for %1 and slower").arg(lastEdge);
+    }
+    view.setAccessibleDescription(description + QLatin1Char('.'));
+}
+
+// The latest stops, oldest first, with their moving average.
+void DrawTrend(QChartView& view, const std::vector<Ticks>& stops) {
+    const QFont font = view.font();
+    const int n = static_cast<int>(stops.size());
+    QChart* chart = FreshChart(view, QStringLiteral("Last %1 stops").arg(n));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* times = new QLineSeries;
+    times->setName(QStringLiteral("Time"));
+    auto* average = new QLineSeries;
+    average->setName(QStringLiteral("Average of %1").arg(kMovingAverageWindow));
+    const auto averages = MovingAverage(stops, kMovingAverageWindow);
+    double low = stops.front();
+    double high = stops.front();
+    for (int i = 0; i < n; ++i) {
+        times->append(i + 1, stops[i]);
+        low = std::min<double>(low, stops[i]);
+        high = std::max<double>(high, stops[i]);
+        if (averages[i]) {
+            average->append(i + 1, *averages[i]);
+        }
+    }
+    chart->addSeries(times);
+    chart->addSeries(average);
+    QPen averagePen(QColor(0xC0, 0x30, 0x20));
+    averagePen.setWidth(2);
+    average->setPen(averagePen);
+    auto* order = new QValueAxis;
+    order->setRange(1, std::max(n, 2));
+    order->setTickType(QValueAxis::TicksDynamic);
+    order->setTickAnchor(0);
+    order->setTickInterval(RoundStep(n / 5.0));
+    order->setLabelFormat(QStringLiteral("%d"));
+    StyleAxis(*order, font, QStringLiteral("Stop"));
+    chart->addAxis(order, Qt::AlignBottom);
+    // Times labelled m:ss.hh at round steps, which a value axis cannot print.
+    const int step = RoundStep((high - low) / 4);
+    const int bottom = static_cast<int>(std::floor(low / step)) * step;
+    int top = static_cast<int>(std::ceil(high / step)) * step;
+    if (top == bottom) {
+        top += step;
+    }
+    auto* timeAxis = new QCategoryAxis;
+    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    timeAxis->setStartValue(bottom);
+    for (int value = bottom; value <= top; value += step) {
+        timeAxis->append(AxisTime(value), value);
+    }
+    timeAxis->setRange(bottom, top);
+    StyleAxis(*timeAxis, font, QString());
+    chart->addAxis(timeAxis, Qt::AlignLeft);
+    for (QLineSeries* line : {times, average}) {
+        line->attachAxis(order);
+        line->attachAxis(timeAxis);
+    }
+    QString trend = QStringLiteral("The last %1 stops, oldest first, from %2 to %3")
+                        .arg(n)
+                        .arg(QString::fromStdString(FormatTime(static_cast<Ticks>(low))),
+                             QString::fromStdString(FormatTime(static_cast<Ticks>(high))));
+    if (averages.back()) {
+        trend += QStringLiteral("; the average of the last %1 is %2")
+                     .arg(kMovingAverageWindow)
+                     .arg(TimeText(*averages.back()));
+    }
+    view.setAccessibleDescription(trend + QLatin1Char('.'));
+}
+
 }  // namespace
 
+// The latest games, newest first, fetched a page at a time as the table scrolls.
 class RecentGamesModel : public QAbstractTableModel {
 public:
     enum Column { Finished, Outcome, Time, Input, Timing, Place, ColumnCount };
@@ -374,117 +499,8 @@ void StatsWin::Refresh() {
     }
     charts_->setCurrentIndex(0);
 
-    // The histogram.
-    const QFont font = this->font();
-    const Histogram histogram = HistogramOf(snapshot->stopTimes);
-    const HistogramBins& bins = histogram.bins;
-    QChart* chart = FreshChart(*histogram_, QStringLiteral("Stopped times"));
-    chart->legend()->hide();
-    auto* bars = new QBarSet(QStringLiteral("Stops"));
-    QStringList labels;
-    qint64 tallest = 0;
-    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        *bars << static_cast<qreal>(histogram.counts[i]);
-        tallest = std::max(tallest, histogram.counts[i]);
-        const int from = bins.first + static_cast<int>(i) * bins.width;
-        const QString edge = QString::fromStdString(FormatTime(static_cast<Ticks>(from)));
-        labels << (static_cast<int>(i) == bins.count ? QStringLiteral("%1+").arg(edge) : edge);
-    }
-    auto* series = new QBarSeries;
-    series->setBarWidth(0.9);
-    series->append(bars);
-    chart->addSeries(series);
-    auto* across = new QBarCategoryAxis;
-    across->append(labels);
-    StyleAxis(*across, font, QStringLiteral("Time"));
-    // Upright, every label fits whole; side by side only a few do.
-    across->setLabelsAngle(labels.size() > 4 ? -90 : 0);
-    chart->addAxis(across, Qt::AlignBottom);
-    series->attachAxis(across);
-    auto* counts = new QValueAxis;
-    counts->setRange(0, static_cast<qreal>(std::max<qint64>(tallest, 1)));
-    counts->setTickType(QValueAxis::TicksDynamic);
-    counts->setTickAnchor(0);
-    counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
-    counts->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*counts, font, QStringLiteral("Stops"));
-    chart->addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
-    const QString lastEdge = QString::fromStdString(
-        FormatTime(static_cast<Ticks>(bins.first + bins.count * bins.width)));
-    QString description =
-        QStringLiteral("%1 bars from %2, each %3 wide")
-            .arg(bins.count)
-            .arg(QString::fromStdString(FormatTime(bins.first)),
-                 QString::fromStdString(FormatTime(static_cast<Ticks>(bins.width))));
-    if (bins.overflow) {
-        description += QStringLiteral(", and one for %1 and slower").arg(lastEdge);
-    }
-    histogram_->setAccessibleDescription(description + QLatin1Char('.'));
-
-    // The trend of the latest stops with their moving average.
-    const std::vector<Ticks>& stops = snapshot->lastStops;
-    const int n = static_cast<int>(stops.size());
-    chart = FreshChart(*trend_, QStringLiteral("Last %1 stops").arg(n));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* times = new QLineSeries;
-    times->setName(QStringLiteral("Time"));
-    auto* average = new QLineSeries;
-    average->setName(QStringLiteral("Average of %1").arg(kMovingAverageWindow));
-    const auto averages = MovingAverage(stops, kMovingAverageWindow);
-    double low = stops.front();
-    double high = stops.front();
-    for (int i = 0; i < n; ++i) {
-        times->append(i + 1, stops[i]);
-        low = std::min<double>(low, stops[i]);
-        high = std::max<double>(high, stops[i]);
-        if (averages[i]) {
-            average->append(i + 1, *averages[i]);
-        }
-    }
-    chart->addSeries(times);
-    chart->addSeries(average);
-    QPen averagePen(QColor(0xC0, 0x30, 0x20));
-    averagePen.setWidth(2);
-    average->setPen(averagePen);
-    auto* order = new QValueAxis;
-    order->setRange(1, std::max(n, 2));
-    order->setTickType(QValueAxis::TicksDynamic);
-    order->setTickAnchor(0);
-    order->setTickInterval(RoundStep(n / 5.0));
-    order->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*order, font, QStringLiteral("Stop"));
-    chart->addAxis(order, Qt::AlignBottom);
-    // Times labelled m:ss.hh at round steps, which a value axis cannot print.
-    const int step = RoundStep((high - low) / 4);
-    const int bottom = static_cast<int>(std::floor(low / step)) * step;
-    int top = static_cast<int>(std::ceil(high / step)) * step;
-    if (top == bottom) {
-        top += step;
-    }
-    auto* timeAxis = new QCategoryAxis;
-    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    timeAxis->setStartValue(bottom);
-    for (int value = bottom; value <= top; value += step) {
-        timeAxis->append(QString::fromStdString(FormatTime(static_cast<Ticks>(value))), value);
-    }
-    timeAxis->setRange(bottom, top);
-    StyleAxis(*timeAxis, font, QString());
-    chart->addAxis(timeAxis, Qt::AlignLeft);
-    for (QLineSeries* line : {times, average}) {
-        line->attachAxis(order);
-        line->attachAxis(timeAxis);
-    }
-    QString trend = QStringLiteral("The last %1 stops, oldest first, from %2 to %3")
-                        .arg(n)
-                        .arg(QString::fromStdString(FormatTime(static_cast<Ticks>(low))),
-                             QString::fromStdString(FormatTime(static_cast<Ticks>(high))));
-    if (averages.back()) {
-        trend += QStringLiteral("; the average of the last %1 is %2")
-                     .arg(kMovingAverageWindow)
-                     .arg(TimeText(*averages.back()));
-    }
-    trend_->setAccessibleDescription(trend + QLatin1Char('.'));
+    DrawHistogram(*histogram_, HistogramOf(snapshot->stopTimes));
+    DrawTrend(*trend_, snapshot->lastStops);
 }
 
 void StatsWin::CmdExportClick() {

@@ -1,5 +1,6 @@
 // The Statistics window from a small fixture history: its figures, charts and table, the
 // empty states, the CSV bytes it exports, and Clear History asking first with No as default.
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
@@ -168,6 +169,28 @@ private slots:
         }
         QCOMPARE(model->rowCount(), 250);
         QCOMPARE(Cell(*table, 249, 2), QStringLiteral("0:00.20"));
+    }
+
+    void axesReachPastTheLongestTimeWithoutWrapping() {
+        QVERIFY(store->Append(
+            {GameRecord::Stop(kMaxTicks, PressInput::Mouse, PressTiming::EventStamp, 0,
+                              At(6, 1, 9, 0)),
+             GameRecord::Stop(30000, PressInput::Mouse, PressTiming::EventStamp, 0, At(6, 1, 9, 1)),
+             GameRecord::Stop(100, PressInput::Mouse, PressTiming::EventStamp, 0,
+                              At(6, 1, 9, 2))}));
+        StatsWin window(*store, nullptr, Services());
+        QStringList labels;
+        for (QAbstractAxis* axis : Child<QChartView>(window, "StatTrend")->chart()->axes()) {
+            if (auto* times = qobject_cast<QCategoryAxis*>(axis)) {
+                labels = times->categoriesLabels();
+            }
+        }
+        QVERIFY(!labels.isEmpty());
+        // Steps of 1:40.00 from 0, so the top line lies past 5:27.67.
+        QCOMPARE(labels.last(), QStringLiteral("6:40.00"));
+        for (const QString& label : labels) {
+            QVERIFY2(!label.startsWith(QLatin1Char('-')), qPrintable(labels.join(' ')));
+        }
     }
 
     void noGamesSaysSoInsteadOfCharts() {
