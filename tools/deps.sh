@@ -3,7 +3,8 @@
 # Installs the Debian 12 packages that building, running and testing need, when missing.
 # Usage: tools/deps.sh run|test|bench
 set -eu
-run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core"
+run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev libqt6charts6 libqt6sql6 libqt6sql6-sqlite"
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -1,0 +1,216 @@
+// The game history at size: with 100,000 games stored, the time to open the Statistics window
+// (open the reader, query, build, show, first paint) and what recording one game costs the GUI
+// thread. Figures and goals are printed; nothing here is a pass or fail.
+// Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png]
+//   --screenshot  shows the window over a few hundred plausible games and saves it as PNG.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/history/HistoryRecorder.h"
+#include "core/history/HistoryStore.h"
+#include "ui/StatsWin.h"
+#include "ui/Toolkit.h"
+
+namespace {
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+
+// A player's games, oldest first, ending now: reaction times around 0.25 s with a long slow
+// tail, a tenth of them fouls, a few dozen a day.
+std::vector<GameRecord> PlausibleGames(int count, quint32 seed) {
+    QRandomGenerator random(seed);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::vector<GameRecord> games;
+    games.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 finished = now - static_cast<qint64>(count - i) * kDayMs / 40;
+        const auto input = static_cast<PressInput>(random.bounded(3));
+        const auto timing =
+            random.bounded(20) == 0 ? PressTiming::Arrival : PressTiming::EventStamp;
+        if (random.bounded(10) == 0) {
+            games.push_back(GameRecord::Foul(input, timing, finished));
+            continue;
+        }
+        // Log-normal around 25 ticks, improving slowly with practice.
+        const double u1 = std::max(random.generateDouble(), 1e-12);
+        const double u2 = random.generateDouble();
+        const double normal = std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
+        const double practice = 1.0 - 0.15 * i / count;
+        const double ticks = std::clamp(26.0 * practice * std::exp(0.22 * normal), 12.0, 3000.0);
+        games.push_back(
+            GameRecord::Stop(static_cast<Ticks>(std::lround(ticks)), input, timing, 0, finished));
+    }
+    return games;
+}
+
+bool Fill(HistoryStore& store, int count) {
+    const std::vector<GameRecord> games = PlausibleGames(count, 1013);
+    constexpr std::size_t kBatch = 10000;
+    for (std::size_t i = 0; i < games.size(); i += kBatch) {
+        const auto end =
+            games.begin() + static_cast<std::ptrdiff_t>(std::min(i + kBatch, games.size()));
+        if (!store.Append(std::vector<GameRecord>(games.begin() + i, end))) {
+            std::fprintf(stderr, "filling: %s\n", qPrintable(store.LastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+}
+
+double Ms(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Open the reader as the window's opener does, build, show and paint once.
+double OpenWindow(const QString& folder) {
+    QElapsedTimer timer;
+    timer.start();
+    HistoryStore store(folder, {}, HistoryStore::Check::None);
+    StatsWin window(store);
+    window.show();
+    QApplication::processEvents();
+    // Offscreen and on X alike, grab() paints every child as the first frame would.
+    const QPixmap frame = window.grab();
+    const double ms = Ms(timer);
+    if (frame.isNull() || !store.IsOpen()) {
+        std::fprintf(stderr, "the window did not open: %s\n", qPrintable(store.LastError()));
+    }
+    return ms;
+}
+
+int Screenshot(const QString& path) {
+    QTemporaryDir dir;
+    {
+        HistoryStore store(dir.path());
+        std::vector<GameRecord> games = PlausibleGames(420, 7);
+        // Two places in the Hall of Fame among them.
+        games[300].place = games[300].ticks ? 2 : 0;
+        games[410].place = games[410].ticks ? 1 : 0;
+        if (!store.Append(games)) {
+            return 1;
+        }
+    }
+    HistoryStore store(dir.path());
+    StatsWin window(store);
+    window.show();
+    QTest::qWait(200);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("saved %s (%dx%d)\n", qPrintable(path), window.width(), window.height());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    SetUpApplication();
+    int games = 100000;
+    int rounds = 7;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--games") && i + 1 < args.size()) {
+            games = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
+            rounds = std::max(1, args[++i].toInt());
+        } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
+            return Screenshot(args[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--games N] [--rounds N] [--screenshot FILE.png]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        HistoryStore store(dir.path());
+        if (!store.IsOpen() || !Fill(store, games)) {
+            return 1;
+        }
+    }
+    std::printf("History with %d games (%lld KB) filled in %.0f ms\n\n", games,
+                QFileInfo(dir.filePath(kHistoryFileName)).size() / 1024, Ms(timer));
+
+    std::printf("%-44s %10s %10s %10s\n", "", "first", "median", "goal");
+    // The checked opening a start does, on the recorder's worker thread.
+    timer.restart();
+    { HistoryStore checked(dir.path()); }
+    std::printf("%-44s %7.1f ms %10s %10s\n", "open with integrity check (worker thread)",
+                Ms(timer), "", "");
+
+    std::vector<double> snapshots;
+    {
+        HistoryStore store(dir.path(), {}, HistoryStore::Check::None);
+        for (int r = 0; r < rounds; ++r) {
+            timer.restart();
+            const auto snapshot = store.Snapshot(QDateTime::currentDateTime());
+            snapshots.push_back(Ms(timer));
+            if (!snapshot) {
+                return 1;
+            }
+        }
+    }
+    std::printf("%-44s %7.1f ms %7.1f ms %10s\n", "figures and histogram queries", snapshots[0],
+                Median(snapshots), "");
+
+    std::vector<double> openings;
+    for (int r = 0; r < rounds; ++r) {
+        openings.push_back(OpenWindow(dir.path()));
+    }
+    std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "Statistics window: open, show, first paint",
+                openings[0], Median(openings), "<= 250");
+
+    // Recording while the worker writes: each Record() timed on this (the GUI) thread.
+    timer.restart();
+    std::vector<double> costs;
+    {
+        HistoryRecorder recorder(dir.path(), [](const QString& message) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
+        std::printf("%-44s %7.1f ms %10s %10s\n", "recorder start (GUI thread)", Ms(timer), "", "");
+        const std::vector<GameRecord> more = PlausibleGames(1000, 99);
+        QElapsedTimer one;
+        for (const GameRecord& game : more) {
+            one.start();
+            recorder.Record(game);
+            costs.push_back(one.nsecsElapsed() / 1e6);
+            // About as often as the worker commits, so they meet.
+            QTest::qSleep(2);
+        }
+        timer.restart();
+        recorder.Flush();
+        std::printf("%-44s %7.1f ms %10s %10s\n", "waiting for the worker after the last game",
+                    Ms(timer), "", "");
+    }
+    std::printf("%-44s %7.4f ms %7.4f ms %7s ms\n", "Record(), GUI thread (1000 games)", costs[0],
+                Median(costs), "<= 1");
+    std::printf("%-44s %7.4f ms %7.4f ms\n", "  99th percentile, slowest", Quantile(costs, 0.99),
+                *std::max_element(costs.begin(), costs.end()));
+    return 0;
+}

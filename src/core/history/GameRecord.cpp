@@ -1,0 +1,58 @@
+#include "core/history/GameRecord.h"
+
+GameRecord GameRecord::Stop(Ticks ticks, PressInput input, PressTiming timing, int place,
+                            qint64 finishedUtcMs) {
+    return {finishedUtcMs, GameOutcome::Stop, ticks, input, timing, place};
+}
+
+GameRecord GameRecord::Foul(PressInput input, PressTiming timing, qint64 finishedUtcMs) {
+    return {finishedUtcMs, GameOutcome::Foul, std::nullopt, input, timing, 0};
+}
+
+QString OutcomeName(GameOutcome outcome) {
+    return outcome == GameOutcome::Stop ? QStringLiteral("stop") : QStringLiteral("foul");
+}
+
+QString InputName(PressInput input) {
+    switch (input) {
+        case PressInput::Mouse:
+            return QStringLiteral("mouse");
+        case PressInput::Space:
+            return QStringLiteral("space");
+        case PressInput::Enter:
+            return QStringLiteral("enter");
+    }
+    return {};
+}
+
+QString TimingName(PressTiming timing) {
+    return timing == PressTiming::EventStamp ? QStringLiteral("event_stamp")
+                                             : QStringLiteral("arrival");
+}
+
+std::optional<GameOutcome> OutcomeFromName(const QString& name) {
+    for (const GameOutcome outcome : {GameOutcome::Stop, GameOutcome::Foul}) {
+        if (OutcomeName(outcome) == name) {
+            return outcome;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PressInput> InputFromName(const QString& name) {
+    for (const PressInput input : {PressInput::Mouse, PressInput::Space, PressInput::Enter}) {
+        if (InputName(input) == name) {
+            return input;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PressTiming> TimingFromName(const QString& name) {
+    for (const PressTiming timing : {PressTiming::EventStamp, PressTiming::Arrival}) {
+        if (TimingName(timing) == name) {
+            return timing;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,20 @@
+// The history as CSV: RFC 4180 (comma-separated, CR LF line ends, quoted where needed),
+// UTF-8 without a byte-order mark, with a header row.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <vector>
+
+#include "core/history/GameRecord.h"
+
+// Quoted, with its quotes doubled, when it holds a comma, a quote, CR or LF.
+QByteArray CsvField(const QString& text);
+// The fields joined by commas, ended by CR LF.
+QByteArray CsvLine(const QStringList& fields);
+
+// Header: finished_utc,outcome,ticks,time,input,timing,place. One line per game in the order
+// given; finished_utc in ISO 8601 UTC with milliseconds, time as m:ss.hh, and a foul's ticks
+// and time empty.
+QByteArray GamesCsv(const std::vector<GameRecord>& games);

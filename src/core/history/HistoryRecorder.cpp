@@ -1,0 +1,122 @@
+#include "core/history/HistoryRecorder.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QThread>
+
+#include <deque>
+
+namespace {
+
+// Games that could not be written are tried again with the next one; beyond this many the
+// oldest are given up, so a history that stays unwritable cannot eat the memory.
+constexpr std::size_t kMaxUnwritten = 10000;
+
+}  // namespace
+
+HistoryRecorder::HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent)
+    : QObject(parent), folder_(folder), tell_(std::move(tell)) {
+    // The worker opens the file first, so it counts as busy until then.
+    writing_ = true;
+    worker_.reset(QThread::create([this] { Work(); }));
+    worker_->setObjectName(QStringLiteral("HistoryRecorder"));
+    worker_->start();
+}
+
+HistoryRecorder::~HistoryRecorder() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_->wait();
+}
+
+void HistoryRecorder::Record(const GameRecord& game) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(game);
+    }
+    wake_.notify_one();
+}
+
+bool HistoryRecorder::Flush(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return queue_.empty() && !writing_; });
+}
+
+void HistoryRecorder::TellOnOwnThread(const QString& message) {
+    // Queued to this object's thread; dropped if the recorder is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (tell_) {
+                tell_(message);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryRecorder::Work() {
+    bool told = false;
+    auto tell = [this, &told](const QString& message) {
+        told = true;
+        TellOnOwnThread(message);
+    };
+    auto open = [&] {
+        return std::make_unique<HistoryStore>(folder_, tell, HistoryStore::Check::Integrity);
+    };
+    std::unique_ptr<HistoryStore> store = open();
+    auto reportFailure = [&] {
+        if (!told) {
+            tell(QStringLiteral("The game history could not be saved to\n%1\n\nReason: %2\n\n"
+                                "Play goes on, and Zaprion will try again after the next game.")
+                     .arg(QDir::toNativeSeparators(store->Path()), store->LastError()));
+        }
+    };
+    if (!store->IsOpen()) {
+        reportFailure();
+    }
+
+    bool reopen = false;
+    std::deque<GameRecord> unwritten;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const bool stop = stopping_;
+        for (GameRecord& game : queue_) {
+            unwritten.push_back(std::move(game));
+        }
+        queue_.clear();
+        if (!unwritten.empty()) {
+            writing_ = true;
+            lock.unlock();
+            while (unwritten.size() > kMaxUnwritten) {
+                unwritten.pop_front();
+            }
+            // After a failure the file is opened and checked afresh: it may have been fixed,
+            // or damaged.
+            if (reopen || !store->IsOpen()) {
+                store.reset();
+                store = open();
+            }
+            reopen = !store->Append(std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+            if (reopen) {
+                reportFailure();
+            } else {
+                unwritten.clear();
+                told = false;
+            }
+            lock.lock();
+        }
+        writing_ = false;
+        if (queue_.empty()) {
+            idle_.notify_all();
+            if (stop) {
+                break;
+            }
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        }
+    }
+    lock.unlock();
+    store.reset();
+}

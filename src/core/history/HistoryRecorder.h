@@ -1,0 +1,52 @@
+// Records finished games without holding up play: Record() only queues the game, and a worker
+// thread with its own connection writes it to history.sqlite.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/history/GameRecord.h"
+#include "core/history/HistoryStore.h"
+
+class QThread;
+
+class HistoryRecorder : public QObject {
+public:
+    // The worker opens and checks folder/history.sqlite at once. `tell` runs on the thread
+    // that constructs the recorder (the GUI thread), from its event loop: for a damaged file
+    // kept aside, and once when games cannot be written (again only after a write succeeded).
+    HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent = nullptr);
+    // Writes what is still queued, then stops the worker.
+    ~HistoryRecorder() override;
+
+    // Queues the game; never waits for the database.
+    void Record(const GameRecord& game);
+
+    // Waits until every game recorded so far has been written or has failed to be, for at
+    // most `limit`; true if it got there. Before the history is read on this thread.
+    bool Flush(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+    QString Folder() const { return folder_; }
+
+private:
+    void Work();
+    void TellOnOwnThread(const QString& message);
+
+    const QString folder_;
+    HistoryStore::Tell tell_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::vector<GameRecord> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+
+    std::unique_ptr<QThread> worker_;
+};

@@ -1,0 +1,546 @@
+#include "core/history/HistoryStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// history.sqlite.damaged, then .damaged.1 up to this.
+constexpr int kMaxAsideNumber = 99;
+// SQLite's primary result codes for a damaged file and for a file that is no database.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+// ... and for a file another connection holds.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS games ("
+    " id INTEGER PRIMARY KEY,"
+    " finished_utc INTEGER NOT NULL,"
+    " outcome TEXT NOT NULL CHECK (outcome IN ('stop', 'foul')),"
+    " ticks INTEGER CHECK (ticks BETWEEN 0 AND 32767),"
+    " input TEXT NOT NULL CHECK (input IN ('mouse', 'space', 'enter')),"
+    " timing TEXT NOT NULL CHECK (timing IN ('event_stamp', 'arrival')),"
+    " place INTEGER NOT NULL DEFAULT 0 CHECK (place BETWEEN 0 AND 10),"
+    " CHECK ((outcome = 'stop') = (ticks IS NOT NULL)),"
+    " CHECK (outcome = 'stop' OR place = 0))";
+
+// By time within the stops: the grouped times every order statistic and the histogram come
+// from. By finish within each outcome: the latest stops and today's. By finish alone: the
+// table of recent games and the export.
+const char* const kCreateIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS games_by_outcome_ticks ON games (outcome, ticks)",
+    "CREATE INDEX IF NOT EXISTS games_by_outcome_finish ON games (outcome, finished_utc)",
+    "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
+};
+
+const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place";
+
+QString NextConnectionName() {
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("zaprion-history-%1").arg(++counter);
+}
+
+bool IsDamage(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+bool IsBusy(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == kSqliteBusy || code == kSqliteLocked);
+}
+
+QString Reason(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Something of that name is there, be it a file, a folder or a dangling link.
+bool Occupied(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QVariant Nullable(const std::optional<Ticks>& ticks) {
+    return ticks ? QVariant(static_cast<int>(*ticks)) : QVariant(QMetaType::fromType<int>());
+}
+
+std::optional<Ticks> OptionalTicks(const QVariant& value) {
+    if (value.isNull()) {
+        return std::nullopt;
+    }
+    return static_cast<Ticks>(value.toInt());
+}
+
+// The row's columns in kGameColumns order; nothing for words this version does not know.
+std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
+    const auto outcome = OutcomeFromName(query.value(2).toString());
+    const auto input = InputFromName(query.value(4).toString());
+    const auto timing = TimingFromName(query.value(5).toString());
+    if (!outcome || !input || !timing) {
+        return std::nullopt;
+    }
+    StoredGame stored;
+    stored.id = query.value(0).toLongLong();
+    stored.game.finishedUtcMs = query.value(1).toLongLong();
+    stored.game.outcome = *outcome;
+    stored.game.ticks = OptionalTicks(query.value(3));
+    stored.game.input = *input;
+    stored.game.timing = *timing;
+    stored.game.place = query.value(6).toInt();
+    return stored;
+}
+
+// A prepared statement with its values bound by name.
+class Statement {
+public:
+    Statement(const QSqlDatabase& db, const QString& sql) : query_(db) {
+        query_.setForwardOnly(true);
+        prepared_ = query_.prepare(sql);
+    }
+
+    bool Run(std::initializer_list<std::pair<const char*, QVariant>> values = {}) {
+        if (!prepared_) {
+            return false;
+        }
+        for (const auto& [name, value] : values) {
+            query_.bindValue(QString::fromLatin1(name), value);
+        }
+        return query_.exec();
+    }
+
+    QSqlQuery& query() { return query_; }
+    QSqlError error() const { return query_.lastError(); }
+
+private:
+    QSqlQuery query_;
+    bool prepared_ = false;
+};
+
+// Ends the transaction it began: committed when asked, else rolled back.
+class Transaction {
+public:
+    Transaction(const QSqlDatabase& db, const char* begin) : db_(db) {
+        QSqlQuery query(db_);
+        begun_ = query.exec(QString::fromLatin1(begin));
+        if (!begun_) {
+            error_ = query.lastError();
+        }
+    }
+    ~Transaction() {
+        if (begun_) {
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begun() const { return begun_; }
+    bool Commit() {
+        QSqlQuery query(db_);
+        if (!query.exec(QStringLiteral("COMMIT"))) {
+            error_ = query.lastError();
+            return false;
+        }
+        begun_ = false;
+        return true;
+    }
+    QSqlError error() const { return error_; }
+
+private:
+    QSqlDatabase db_;
+    bool begun_ = false;
+    QSqlError error_;
+};
+
+}  // namespace
+
+HistoryStore::HistoryStore(const QString& folder, Tell tell, Check check)
+    : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
+      tell_(std::move(tell)),
+      connectionName_(NextConnectionName()) {
+    Open(folder, check);
+}
+
+HistoryStore::~HistoryStore() {
+    Disconnect();
+}
+
+bool HistoryStore::Fail(const QString& what, const QSqlError& error) {
+    busy_ = IsBusy(error);
+    return Fail(what, Reason(error));
+}
+
+bool HistoryStore::Fail(const QString& what, const QString& why) {
+    error_ = why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
+    return false;
+}
+
+void HistoryStore::Open(const QString& folder, Check check) {
+    if (!QDir().mkpath(folder)) {
+        Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), QString());
+        return;
+    }
+    if (!Connect()) {
+        return;
+    }
+    if (check == Check::Integrity) {
+        QString damage;
+        if (!Intact(&damage)) {
+            if (damage.isEmpty() || !KeepAside(damage) || !Connect()) {
+                Disconnect();
+                return;
+            }
+        }
+    }
+    if (!PrepareSchema()) {
+        Disconnect();
+        return;
+    }
+    ready_ = true;
+    error_.clear();
+}
+
+bool HistoryStore::Connect() {
+    if (QFileInfo(path_).isDir()) {
+        return Fail(QStringLiteral("it is a folder"), QString());
+    }
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db_.setDatabaseName(path_);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs));
+    if (!db_.open()) {
+        return Fail(QStringLiteral("it cannot be opened"), Reason(db_.lastError()));
+    }
+    return true;
+}
+
+void HistoryStore::Disconnect() {
+    ready_ = false;
+    if (db_.isValid()) {
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+bool HistoryStore::Intact(QString* damage) {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    QString firstProblem;
+    if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        while (query.next()) {
+            const QString row = query.value(0).toString();
+            if (row != QLatin1String("ok") && firstProblem.isEmpty()) {
+                firstProblem = row;
+            }
+        }
+    }
+    if (query.lastError().isValid()) {
+        if (IsDamage(query.lastError())) {
+            *damage = Reason(query.lastError());
+        } else {
+            Fail(QStringLiteral("it cannot be checked"), Reason(query.lastError()));
+        }
+        return false;
+    }
+    *damage = firstProblem;
+    return firstProblem.isEmpty();
+}
+
+bool HistoryStore::KeepAside(const QString& damage) {
+    Disconnect();
+    QString aside;
+    for (int n = 0; n <= kMaxAsideNumber && aside.isEmpty(); ++n) {
+        QString candidate = path_ + QStringLiteral(".damaged");
+        if (n > 0) {
+            candidate += QLatin1Char('.') + QString::number(n);
+        }
+        if (!Occupied(candidate) && !Occupied(candidate + QStringLiteral("-wal"))) {
+            aside = candidate;
+        }
+    }
+    QString reason = QStringLiteral("every name for a kept copy is already taken");
+    if (!aside.isEmpty()) {
+        QFile file(path_);
+        if (file.rename(aside)) {
+            reason.clear();
+        } else {
+            reason = file.errorString();
+        }
+    }
+    const QString head = QStringLiteral("The game history could not be read from\n%1\n(%2).\n\n")
+                             .arg(Shown(path_), damage);
+    if (!reason.isEmpty()) {
+        Fail(QStringLiteral("the damaged history could not be moved aside"), reason);
+        if (tell_) {
+            tell_(head + QStringLiteral("It could not be moved aside (%1), so games are not "
+                                        "recorded until it is moved or deleted.")
+                             .arg(reason));
+        }
+        return false;
+    }
+    // Its journal belongs to it; SQLite finds a database's journal by adding -wal to its
+    // name, and a stale one must never meet the fresh file.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QString journal = path_ + QLatin1String(suffix);
+        if (Occupied(journal)) {
+            QFile::rename(journal, aside + QLatin1String(suffix));
+            QFile::remove(journal);
+        }
+    }
+    QFile::remove(path_ + QStringLiteral("-shm"));
+    if (tell_) {
+        tell_(head + QStringLiteral("A new, empty history has been started. The old file has been "
+                                    "kept as\n%1")
+                         .arg(Shown(aside)));
+    }
+    return true;
+}
+
+bool HistoryStore::PrepareSchema() {
+    // Copies of the game starting together on a new file meet while one of them switches it
+    // to WAL, and SQLite then answers "locked" at once instead of waiting: try again.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        busy_ = false;
+        if (TryPrepareSchema()) {
+            return true;
+        }
+        if (!busy_ || waited.elapsed() > kHistoryBusyTimeoutMs) {
+            return false;
+        }
+        QThread::msleep(10);
+    }
+}
+
+bool HistoryStore::TryPrepareSchema() {
+    QSqlQuery query(db_);
+    // Persistent in the file; a file system without shared memory keeps its old journal.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+        !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
+    }
+    auto version = [&query]() -> int {
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+            return -1;
+        }
+        return query.value(0).toInt();
+    };
+    int found = version();
+    if (found < 0) {
+        return Fail(QStringLiteral("its version cannot be read"), query.lastError());
+    }
+    // A later version's file is its own to migrate; this one only appends and reads.
+    if (found >= kHistorySchemaVersion) {
+        return true;
+    }
+    Transaction transaction(db_, "BEGIN IMMEDIATE");
+    if (!transaction.begun()) {
+        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+    }
+    // Another copy of the game may have upgraded it meanwhile.
+    found = version();
+    if (found == 0) {
+        // Version 0: a new file, or the table from before versions were kept.
+        bool done = query.exec(QString::fromLatin1(kCreateTable));
+        for (const char* index : kCreateIndexes) {
+            done = done && query.exec(QString::fromLatin1(index));
+        }
+        done = done && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(1));
+        if (!done) {
+            return Fail(QStringLiteral("it cannot be upgraded"), query.lastError());
+        }
+    }
+    if (!transaction.Commit()) {
+        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+    }
+    return true;
+}
+
+bool HistoryStore::Append(const std::vector<GameRecord>& games) {
+    if (!ready_) {
+        return false;
+    }
+    // As in PrepareSchema: a lock SQLite does not wait for is waited for here.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<Transaction> transaction;
+    for (;;) {
+        transaction.emplace(db_, "BEGIN IMMEDIATE");
+        if (transaction->begun()) {
+            break;
+        }
+        if (!IsBusy(transaction->error()) || waited.elapsed() > kHistoryBusyTimeoutMs) {
+            return Fail(QStringLiteral("it cannot be written"), transaction->error());
+        }
+        QThread::msleep(10);
+    }
+    Statement insert(db_, QStringLiteral("INSERT INTO games (finished_utc, outcome, ticks, input, "
+                                         "timing, place) VALUES (:finished, :outcome, :ticks, "
+                                         ":input, :timing, :place)"));
+    for (const GameRecord& game : games) {
+        if (!insert.Run({{":finished", game.finishedUtcMs},
+                         {":outcome", OutcomeName(game.outcome)},
+                         {":ticks", Nullable(game.ticks)},
+                         {":input", InputName(game.input)},
+                         {":timing", TimingName(game.timing)},
+                         {":place", game.place}})) {
+            return Fail(QStringLiteral("a game cannot be written"), Reason(insert.error()));
+        }
+    }
+    if (!transaction->Commit()) {
+        return Fail(QStringLiteral("the games cannot be written"), transaction->error());
+    }
+    return true;
+}
+
+bool HistoryStore::Clear() {
+    if (!ready_) {
+        return false;
+    }
+    QSqlQuery query(db_);
+    if (!query.exec(QStringLiteral("DELETE FROM games"))) {
+        return Fail(QStringLiteral("the games cannot be deleted"), Reason(query.lastError()));
+    }
+    return true;
+}
+
+std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
+    if (!ready_) {
+        return std::nullopt;
+    }
+    auto fail = [this](const QSqlError& error) -> std::optional<HistoryAggregates> {
+        Fail(QStringLiteral("the history cannot be read"), Reason(error));
+        return std::nullopt;
+    };
+    // One snapshot of the file, whatever another copy of the game appends meanwhile.
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return fail(transaction.error());
+    }
+    const QString stop = OutcomeName(GameOutcome::Stop);
+    HistoryAggregates a;
+
+    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE outcome = :foul"));
+    if (!fouls.Run({{":foul", OutcomeName(GameOutcome::Foul)}}) || !fouls.query().next()) {
+        return fail(fouls.error());
+    }
+    a.fouls = fouls.query().value(0).toLongLong();
+
+    // Walks the (outcome, ticks) index in order: no sort, one row per distinct time.
+    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE outcome = :stop "
+                                        "GROUP BY ticks ORDER BY ticks"));
+    if (!times.Run({{":stop", stop}})) {
+        return fail(times.error());
+    }
+    while (times.query().next()) {
+        a.stopTimes.push_back({static_cast<Ticks>(times.query().value(0).toInt()),
+                               times.query().value(1).toLongLong()});
+    }
+    if (times.error().isValid()) {
+        return fail(times.error());
+    }
+
+    const TimeRange today = DayOf(now);
+    Statement daily(db_, QStringLiteral("SELECT COUNT(*), SUM(ticks) FROM games WHERE outcome = "
+                                        ":stop AND finished_utc >= :from AND finished_utc < :to"));
+    if (!daily.Run({{":stop", stop}, {":from", today.fromUtcMs}, {":to", today.toUtcMs}}) ||
+        !daily.query().next()) {
+        return fail(daily.error());
+    }
+    a.todayStops = daily.query().value(0).toLongLong();
+    a.todayTickSum = daily.query().value(1).toLongLong();
+
+    Statement latest(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop "
+                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count"));
+    if (!latest.Run({{":stop", stop}, {":count", kTrendLength}})) {
+        return fail(latest.error());
+    }
+    while (latest.query().next()) {
+        a.lastStops.push_back(static_cast<Ticks>(latest.query().value(0).toInt()));
+    }
+    if (latest.error().isValid()) {
+        return fail(latest.error());
+    }
+    std::reverse(a.lastStops.begin(), a.lastStops.end());
+
+    if (!transaction.Commit()) {
+        return fail(transaction.error());
+    }
+    return a;
+}
+
+std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
+                                                                 std::optional<GamesCursor> after) {
+    if (!ready_) {
+        return std::nullopt;
+    }
+    // (finished_utc, id) orders the games even when two finish in the same millisecond.
+    const QString where =
+        after ? QStringLiteral("WHERE (finished_utc, id) < (:finished, :id) ") : QString();
+    Statement page(db_, QStringLiteral("SELECT %1 FROM games %2ORDER BY finished_utc DESC, id DESC "
+                                       "LIMIT :limit")
+                            .arg(QLatin1String(kGameColumns), where));
+    const bool ran =
+        after
+            ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
+            : page.Run({{":limit", limit}});
+    if (!ran) {
+        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
+        return std::nullopt;
+    }
+    std::vector<StoredGame> games;
+    while (page.query().next()) {
+        if (auto game = GameFrom(page.query())) {
+            games.push_back(*game);
+        }
+    }
+    if (page.error().isValid()) {
+        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
+        return std::nullopt;
+    }
+    return games;
+}
+
+std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
+    if (!ready_) {
+        return std::nullopt;
+    }
+    Statement all(db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id")
+                           .arg(QLatin1String(kGameColumns)));
+    if (!all.Run()) {
+        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
+        return std::nullopt;
+    }
+    std::vector<GameRecord> games;
+    while (all.query().next()) {
+        if (auto stored = GameFrom(all.query())) {
+            games.push_back(stored->game);
+        }
+    }
+    if (all.error().isValid()) {
+        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
+        return std::nullopt;
+    }
+    return games;
+}

@@ -1,0 +1,102 @@
+// The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
+//
+// Table games (schema version 1, kept in PRAGMA user_version):
+//   id           INTEGER PRIMARY KEY
+//   finished_utc INTEGER  milliseconds since 1970-01-01T00:00:00Z
+//   outcome      TEXT     'stop' or 'foul'
+//   ticks        INTEGER  the judged time of a stop, 0 to 32767; NULL for a foul
+//   input        TEXT     'mouse', 'space' or 'enter'
+//   timing       TEXT     'event_stamp' or 'arrival'
+//   place        INTEGER  the Hall of Fame place taken, 1 to 10, or 0
+// WAL journal and a busy timeout, so that copies of the game running at once each append.
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/history/GameRecord.h"
+#include "core/history/HistoryStats.h"
+
+inline constexpr char kHistoryFileName[] = "history.sqlite";
+inline constexpr int kHistorySchemaVersion = 1;
+inline constexpr int kHistoryBusyTimeoutMs = 2000;
+
+struct StoredGame {
+    qint64 id = 0;
+    GameRecord game;
+
+    bool operator==(const StoredGame&) const = default;
+};
+
+// Where a page of games, newest first, ends; the next page starts after it.
+struct GamesCursor {
+    qint64 finishedUtcMs = 0;
+    qint64 id = 0;
+};
+
+// One connection, used only on the thread that constructed the store. Nothing is loaded
+// whole: every figure comes from an aggregate query over an index.
+class HistoryStore {
+public:
+    // Receives each message for the player, in plain English.
+    using Tell = std::function<void(const QString& message)>;
+    // Integrity: the file is checked first (PRAGMA integrity_check), and one that fails or is
+    // no database is renamed aside (history.sqlite.damaged, .damaged.1, ...), a fresh one is
+    // started and the player told. None: for a second connection of a process whose first
+    // one checked already.
+    enum class Check { Integrity, None };
+
+    // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
+    // the schema up to version 1.
+    explicit HistoryStore(const QString& folder, Tell tell = {}, Check check = Check::Integrity);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    QString Path() const { return path_; }
+    bool IsOpen() const { return ready_; }
+    // Why opening or the last operation failed.
+    QString LastError() const { return error_; }
+
+    // All in one transaction: every game or none.
+    bool Append(const std::vector<GameRecord>& games);
+    bool Append(const GameRecord& game) { return Append(std::vector<GameRecord>{game}); }
+    // Deletes every game.
+    bool Clear();
+
+    // Everything the figures and charts need, read in one transaction, with today's for the
+    // day of `now` (see DayOf).
+    std::optional<HistoryAggregates> Snapshot(const QDateTime& now);
+    // Up to `limit` games, newest first, starting after `after` when given.
+    std::optional<std::vector<StoredGame>> RecentGames(int limit,
+                                                       std::optional<GamesCursor> after = {});
+    // Every game, oldest first, for the export.
+    std::optional<std::vector<GameRecord>> AllGames();
+
+private:
+    void Open(const QString& folder, Check check);
+    bool Connect();
+    void Disconnect();
+    // False when the file is damaged (*damage says how) or could not be checked (error_).
+    bool Intact(QString* damage);
+    bool KeepAside(const QString& damage);
+    bool PrepareSchema();
+    bool TryPrepareSchema();
+    bool Fail(const QString& what, const QString& why);
+    bool Fail(const QString& what, const QSqlError& error);
+
+    QString path_;
+    Tell tell_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    bool ready_ = false;
+    QString error_;
+    // The last failure was another connection's lock.
+    bool busy_ = false;
+};

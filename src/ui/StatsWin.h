@@ -1,0 +1,68 @@
+// The Statistics window: figures, a histogram and a trend of the stopped times, and the recent
+// games, all from the game history; it exports the history as CSV and clears it.
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+
+#include "core/history/HistoryStore.h"
+
+class QChartView;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class RecentGamesModel;
+
+class StatsWin : public QDialog {
+    Q_OBJECT
+
+public:
+    // Returns the chosen file, or nothing when the player cancels.
+    using SavePathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    struct Services {
+        // The standard file dialog unless replaced.
+        SavePathChooser chooseSavePath;
+        // What "today" is and the zone the games' times are shown in; the local time unless
+        // replaced.
+        std::function<QDateTime()> now;
+    };
+
+    // Constructing the window reads the history; `store` must outlive it.
+    explicit StatsWin(HistoryStore& store, QWidget* parent = nullptr, Services services = {});
+    ~StatsWin() override;
+
+    void CmdExportClick();
+    void CmdClearClick();
+    void CmdOKClick();
+
+private:
+    // Reads the history again and fills every figure, chart and the table.
+    void Refresh();
+    void ShowNote(const QString& text);
+
+    HistoryStore& store_;
+    Services services_;
+
+    QLabel* played_ = nullptr;
+    QLabel* fouls_ = nullptr;
+    QLabel* best_ = nullptr;
+    QLabel* mean_ = nullptr;
+    QLabel* median_ = nullptr;
+    QLabel* deviation_ = nullptr;
+    QLabel* lastFive_ = nullptr;
+    QLabel* today_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QLabel* note_ = nullptr;
+    QStackedWidget* charts_ = nullptr;
+    QLabel* chartsNote_ = nullptr;
+    QChartView* histogram_ = nullptr;
+    QChartView* trend_ = nullptr;
+    QTableView* table_ = nullptr;
+    RecentGamesModel* games_ = nullptr;
+    QPushButton* cmdExport_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+};

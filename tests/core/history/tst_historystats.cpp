@@ -1,0 +1,302 @@
+// The statistics of the history: every figure through a real store (the aggregate queries and
+// the pure functions together), the histogram's bins, the moving average, "today", and CSV.
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+#include "core/history/HistoryCsv.h"
+#include "core/history/HistoryStats.h"
+#include "core/history/HistoryStore.h"
+
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// Noon on 1 June 2024, two hours east of UTC.
+QDateTime Now() {
+    return QDateTime(QDate(2024, 6, 1), QTime(12, 0), QTimeZone(2 * 3600));
+}
+
+// Games oldest first: "25" a stop of 25 ticks today, "F" a foul today, "y25" a stop late
+// yesterday evening (local time), which must come before today's.
+std::vector<GameRecord> Games(const QString& text) {
+    const QDateTime midnight = QDateTime(Now().date(), QTime(0, 0), Now().timeZone());
+    qint64 yesterday = midnight.toMSecsSinceEpoch() - 3600 * 1000;
+    qint64 today = midnight.toMSecsSinceEpoch();
+    std::vector<GameRecord> games;
+    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token == QLatin1String("F")) {
+            games.push_back(GameRecord::Foul(PressInput::Mouse, PressTiming::EventStamp, today));
+            today += 1000;
+        } else if (token.startsWith(QLatin1Char('y'))) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(token.mid(1).toInt()),
+                                             PressInput::Space, PressTiming::Arrival, 0,
+                                             yesterday));
+            yesterday += 1000;
+        } else {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(token.toInt()), PressInput::Enter,
+                                             PressTiming::EventStamp, 0, today));
+            today += 1000;
+        }
+    }
+    return games;
+}
+
+void CompareFigure(const char* name, const std::optional<double>& actual, double expected) {
+    if (std::isnan(expected)) {
+        QVERIFY2(!actual, qPrintable(QStringLiteral("%1 is %2, expected none")
+                                         .arg(QLatin1String(name))
+                                         .arg(actual.value_or(0))));
+    } else {
+        QVERIFY2(actual, qPrintable(QStringLiteral("%1 is none").arg(QLatin1String(name))));
+        QVERIFY2(std::abs(*actual - expected) < 1e-9,
+                 qPrintable(QStringLiteral("%1 is %2, expected %3")
+                                .arg(QLatin1String(name))
+                                .arg(*actual, 0, 'g', 17)
+                                .arg(expected, 0, 'g', 17)));
+    }
+}
+
+std::optional<double> AsDouble(const std::optional<Ticks>& ticks) {
+    return ticks ? std::optional<double>(*ticks) : std::nullopt;
+}
+
+}  // namespace
+
+class TestHistoryStats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void figures_data() {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<qint64>("played");
+        QTest::addColumn<qint64>("fouls");
+        QTest::addColumn<double>("foulShare");
+        QTest::addColumn<double>("best");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("median");
+        QTest::addColumn<double>("deviation");
+        QTest::addColumn<double>("lastFive");
+        QTest::addColumn<double>("today");
+        // clang-format off
+        QTest::newRow("empty history: nothing but zero counts")
+            << "" << 0LL << 0LL << kNone << kNone << kNone << kNone << kNone << kNone << kNone;
+        QTest::newRow("one stop: no deviation from a single time")
+            << "25" << 1LL << 0LL << 0.0 << 25.0 << 25.0 << 25.0 << kNone << kNone << 25.0;
+        QTest::newRow("fouls only: games, but no time")
+            << "F F F" << 3LL << 3LL << 1.0 << kNone << kNone << kNone << kNone << kNone << kNone;
+        QTest::newRow("odd count: the median is the middle time")
+            << "30 10 20" << 3LL << 0LL << 0.0 << 10.0 << 20.0 << 20.0 << 10.0 << kNone << 20.0;
+        QTest::newRow("even count: the median is halfway between the middle two")
+            << "40 10 30 20" << 4LL << 0LL << 0.0 << 10.0 << 25.0 << 25.0 << 12.909944487358056
+            << kNone << 25.0;
+        QTest::newRow("ties: equal times have no spread")
+            << "25 25 25 25 25 25" << 6LL << 0LL << 0.0 << 25.0 << 25.0 << 25.0 << 0.0 << 25.0
+            << 25.0;
+        QTest::newRow("ties at the middle of an even count")
+            << "20 30 30 40" << 4LL << 0LL << 0.0 << 20.0 << 30.0 << 30.0 << 8.16496580927726
+            << kNone << 30.0;
+        QTest::newRow("fouls count as games, not as times")
+            << "20 F 40 F" << 4LL << 2LL << 0.5 << 20.0 << 30.0 << 30.0 << 14.142135623730951
+            << kNone << 30.0;
+        QTest::newRow("last five: the latest stops only, fouls skipped")
+            << "100 10 20 F 30 40 50" << 7LL << 1LL << 1.0 / 7 << 10.0 << 250.0 / 6 << 35.0
+            << 31.88521078284832 << 30.0 << 250.0 / 6;
+        QTest::newRow("today: last night's games left out")
+            << "y10 y20 30 50" << 4LL << 0LL << 0.0 << 10.0 << 27.5 << 25.0 << 17.07825127659933
+            << kNone << 40.0;
+        QTest::newRow("the longest times a game can have")
+            << "32767 32767 0" << 3LL << 0LL << 0.0 << 0.0 << 65534.0 / 3 << 32767.0
+            << 18918.036270536468 << kNone << 65534.0 / 3;
+        // clang-format on
+    }
+    void figures() {
+        QFETCH(QString, games);
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY(store.Append(Games(games)));
+        const auto snapshot = store.Snapshot(Now());
+        QVERIFY2(snapshot, qPrintable(store.LastError()));
+        const HistoryFigures figures = ComputeFigures(*snapshot);
+
+        QFETCH(double, foulShare);
+        QFETCH(double, best);
+        QFETCH(double, mean);
+        QFETCH(double, median);
+        QFETCH(double, deviation);
+        QFETCH(double, lastFive);
+        QFETCH(double, today);
+        QTEST(figures.games, "played");
+        QTEST(figures.fouls, "fouls");
+        CompareFigure("foul share", figures.foulShare, foulShare);
+        CompareFigure("best", AsDouble(figures.best), best);
+        CompareFigure("mean", figures.mean, mean);
+        CompareFigure("median", figures.median, median);
+        CompareFigure("deviation", figures.deviation, deviation);
+        CompareFigure("last five", figures.recentAverage, lastFive);
+        CompareFigure("today", figures.todayAverage, today);
+
+        // Whatever the games, the histogram counts every stop once.
+        qint64 counted = 0;
+        for (const qint64 count : HistogramOf(snapshot->stopTimes).counts) {
+            counted += count;
+        }
+        QCOMPARE(counted, figures.stops);
+    }
+
+    void latestStopsAreOldestFirstAndAtMostAHundred() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QStringList text;
+        for (int i = 1; i <= kTrendLength + 20; ++i) {
+            text << QString::number(i);
+            if (i % 7 == 0) {
+                text << QStringLiteral("F");
+            }
+        }
+        QVERIFY(store.Append(Games(text.join(QLatin1Char(' ')))));
+        const auto snapshot = store.Snapshot(Now());
+        QVERIFY(snapshot);
+        const std::vector<Ticks>& stops = snapshot->lastStops;
+        QCOMPARE(stops.size(), std::size_t(kTrendLength));
+        QCOMPARE(stops.front(), Ticks(21));
+        QCOMPARE(stops.back(), Ticks(kTrendLength + 20));
+        QVERIFY(std::is_sorted(stops.begin(), stops.end()));
+    }
+
+    void histogramCountsEachBar() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        // Quartiles 22 and 27 put the fence at 35: bars two ticks wide from 20 to 36, and the
+        // distracted 2-second game alone in the overflow bar.
+        QVERIFY(store.Append(Games("20 21 22 23 24 25 26 27 28 29 200 F")));
+        const auto snapshot = store.Snapshot(Now());
+        QVERIFY(snapshot);
+        const Histogram histogram = HistogramOf(snapshot->stopTimes);
+        QCOMPARE(histogram.bins, (HistogramBins{20, 2, 8, true}));
+        QCOMPARE(histogram.counts, (std::vector<qint64>{2, 2, 2, 2, 2, 0, 0, 0, 1}));
+    }
+
+    void histogramBins_data() {
+        QTest::addColumn<QList<int>>("stops");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("overflow");
+        QTest::newRow("no stops: no bars") << QList<int>{} << 0 << 1 << 0 << false;
+        QTest::newRow("ties: one bar one tick wide")
+            << QList<int>{25, 25, 25, 25} << 25 << 1 << 1 << false;
+        // Quartiles 25 and 35: the fence is at 50.
+        QTest::newRow("a slow tail beyond the fence shares the last bar")
+            << QList<int>{18, 25, 25, 30, 30, 35, 35, 35, 60} << 15 << 5 << 8 << true;
+        QTest::newRow("no tail: bars reach the slowest time")
+            << QList<int>{20, 25, 25, 30, 30, 35, 35, 35, 40} << 20 << 2 << 11 << false;
+        QTest::newRow("the whole range of a tick count")
+            << QList<int>{0, 0, 32767, 32767, 32767} << 0 << 5000 << 7 << false;
+    }
+    void histogramBins() {
+        QFETCH(QList<int>, stops);
+        std::vector<TimeCount> times;
+        for (const int ticks : stops) {
+            if (times.empty() || times.back().ticks != ticks) {
+                times.push_back({static_cast<Ticks>(ticks), 0});
+            }
+            ++times.back().count;
+        }
+        const HistogramBins bins = ChooseHistogramBins(times);
+        QTEST(int(bins.first), "first");
+        QTEST(bins.width, "width");
+        QTEST(bins.count, "count");
+        QTEST(bins.overflow, "overflow");
+    }
+
+    void movingAverage_data() {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QList<double>>("averages");
+        QTest::newRow("fewer than the window: none")
+            << QList<int>{10, 20, 30, 40} << QList<double>{kNone, kNone, kNone, kNone};
+        QTest::newRow("trailing, from the fifth value on")
+            << QList<int>{10, 20, 30, 40, 50, 60, 5}
+            << QList<double>{kNone, kNone, kNone, kNone, 30, 40, 37};
+    }
+    void movingAverage() {
+        QFETCH(QList<int>, values);
+        QFETCH(QList<double>, averages);
+        const auto result =
+            MovingAverage(std::vector<Ticks>(values.begin(), values.end()), kMovingAverageWindow);
+        QCOMPARE(result.size(), std::size_t(averages.size()));
+        for (qsizetype i = 0; i < averages.size(); ++i) {
+            CompareFigure("average", result[i], averages[i]);
+        }
+    }
+
+    void dayOf_data() {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        const QTimeZone east(2 * 3600);
+        const QTimeZone berlin("Europe/Berlin");
+        QVERIFY(berlin.isValid());
+        auto utc = [](int y, int m, int d, int h) {
+            return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC);
+        };
+        QTest::newRow("noon two hours east of UTC")
+            << QDateTime(QDate(2024, 6, 1), QTime(12, 0), east) << utc(2024, 5, 31, 22)
+            << utc(2024, 6, 1, 22);
+        QTest::newRow("the last millisecond of the day")
+            << QDateTime(QDate(2024, 6, 1), QTime(23, 59, 59, 999), east) << utc(2024, 5, 31, 22)
+            << utc(2024, 6, 1, 22);
+        QTest::newRow("clocks go forward: a 23-hour day")
+            << QDateTime(QDate(2024, 3, 31), QTime(12, 0), berlin) << utc(2024, 3, 30, 23)
+            << utc(2024, 3, 31, 22);
+        QTest::newRow("clocks go back: a 25-hour day")
+            << QDateTime(QDate(2024, 10, 27), QTime(12, 0), berlin) << utc(2024, 10, 26, 22)
+            << utc(2024, 10, 27, 23);
+    }
+    void dayOf() {
+        QFETCH(QDateTime, moment);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QCOMPARE(DayOf(moment), (TimeRange{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()}));
+    }
+
+    void csvField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("plain, unquoted") << "stop" << QByteArray("stop");
+        QTest::newRow("empty stays empty") << "" << QByteArray("");
+        QTest::newRow("a comma is quoted") << "a,b" << QByteArray("\"a,b\"");
+        QTest::newRow("quotes are doubled inside quotes")
+            << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+        QTest::newRow("CR is quoted") << "a\rb" << QByteArray("\"a\rb\"");
+        QTest::newRow("LF is quoted") << "a\nb" << QByteArray("\"a\nb\"");
+        QTest::newRow("spaces are kept, unquoted") << " a " << QByteArray(" a ");
+        QTest::newRow("UTF-8 bytes") << QString::fromUtf16(u"Zo\u00EB") << QByteArray("Zo\xC3\xAB");
+    }
+    void csvField() {
+        QFETCH(QString, text);
+        QTEST(CsvField(text), "field");
+    }
+
+    void csvOfGamesIsExact() {
+        const std::vector<GameRecord> games = {
+            GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, 1717236000123),
+            GameRecord::Foul(PressInput::Space, PressTiming::Arrival, 1717236005000),
+            GameRecord::Stop(6001, PressInput::Enter, PressTiming::Arrival, 0, 0),
+        };
+        QCOMPARE(GamesCsv(games),
+                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"
+                            "2024-06-01T10:00:00.123Z,stop,21,0:00.21,mouse,event_stamp,1\r\n"
+                            "2024-06-01T10:00:05.000Z,foul,,,space,arrival,0\r\n"
+                            "1970-01-01T00:00:00.000Z,stop,6001,1:00.01,enter,arrival,0\r\n"));
+        QCOMPARE(GamesCsv({}),
+                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStats)
+#include "tst_historystats.moc"

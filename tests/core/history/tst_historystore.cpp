@@ -1,0 +1,411 @@
+// The history store on a real disk: what it writes reads back, old files are upgraded, damaged
+// ones kept aside, copies of the game append side by side, and a kill loses no committed game.
+// The recorder writes on its own thread and tells the player on the GUI thread.
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "FileFixtures.h"
+#include "HistoryRaw.h"
+#include "core/history/HistoryRecorder.h"
+#include "core/history/HistoryStore.h"
+
+namespace {
+
+constexpr qint64 kJune2024 = 1717236000000;
+
+std::vector<GameRecord> SampleGames() {
+    return {
+        GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
+        GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
+        GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0, kJune2024 + 2000),
+        // Finished in the same millisecond as the one before: the order of recording decides.
+        GameRecord::Stop(0, PressInput::Space, PressTiming::EventStamp, 10, kJune2024 + 2000),
+    };
+}
+
+QString FileIn(const QTemporaryDir& dir) {
+    return dir.filePath(QLatin1String(kHistoryFileName));
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+qint64 RowCount(const QString& path, const QString& where = QStringLiteral("1")) {
+    RawHistory raw(path);
+    return raw.Value(QStringLiteral("SELECT COUNT(*) FROM games WHERE ") + where).toLongLong();
+}
+
+// The games an appender with this tag wrote, as numbers 1, 2, ...
+QString TagRange(qint64 tag) {
+    return QStringLiteral("finished_utc > %1 AND finished_utc < %2")
+        .arg(tag * 1000000000)
+        .arg((tag + 1) * 1000000000);
+}
+
+}  // namespace
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip() {
+        QTemporaryDir dir;
+        QStringList told;
+        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QCOMPARE(store.Path(), FileIn(dir));
+        QVERIFY(store.Append(SampleGames()));
+
+        // Another connection, as a later run would be, reads the same games.
+        HistoryStore again(dir.path());
+        QCOMPARE(again.AllGames(), std::optional(SampleGames()));
+        const auto recent = again.RecentGames(10);
+        QVERIFY(recent);
+        QCOMPARE(recent->size(), std::size_t(4));
+        for (std::size_t i = 0; i < recent->size(); ++i) {
+            QCOMPARE((*recent)[i].game, SampleGames()[3 - i]);
+        }
+        QVERIFY(told.isEmpty());
+
+        RawHistory raw(FileIn(dir));
+        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), 1);
+        QCOMPARE(raw.Value("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QVERIFY(raw.Value("SELECT ticks FROM games WHERE outcome = 'foul'").isNull());
+    }
+
+    void aBatchIsWrittenWholeOrNotAtAll() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        std::vector<GameRecord> games = SampleGames();
+        // Place 11 does not exist, so the database refuses the row and with it the batch.
+        games.push_back(GameRecord::Stop(30, PressInput::Mouse, PressTiming::EventStamp, 11));
+        QVERIFY(!store.Append(games));
+        QVERIFY(!store.LastError().isEmpty());
+        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QVERIFY(store.Append(SampleGames()));
+        QCOMPARE(store.AllGames()->size(), std::size_t(4));
+    }
+
+    void clearDeletesEveryGame() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(SampleGames()));
+        QVERIFY(store.Clear());
+        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 0);
+        QVERIFY(store.Append(SampleGames()));
+        QCOMPARE(RowCount(FileIn(dir)), 4);
+    }
+
+    void pagesOfRecentGamesCoverEveryGameOnce() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        std::vector<GameRecord> games;
+        for (int i = 0; i < 250; ++i) {
+            // Three games to a millisecond: a page may end between two of them.
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(i), PressInput::Mouse,
+                                             PressTiming::EventStamp, 0, kJune2024 + i / 3));
+        }
+        QVERIFY(store.Append(games));
+        std::vector<Ticks> seen;
+        std::optional<GamesCursor> after;
+        for (;;) {
+            const auto page = store.RecentGames(100, after);
+            QVERIFY(page);
+            if (page->empty()) {
+                break;
+            }
+            for (const StoredGame& stored : *page) {
+                seen.push_back(*stored.game.ticks);
+            }
+            after = GamesCursor{page->back().game.finishedUtcMs, page->back().id};
+        }
+        QCOMPARE(seen.size(), std::size_t(250));
+        for (int i = 0; i < 250; ++i) {
+            QCOMPARE(seen[i], Ticks(249 - i));
+        }
+    }
+
+    void olderFileBroughtUpToDate_data() {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("version");
+        QTest::newRow("an empty file") << QStringList{} << 0 << 1;
+        QTest::newRow("version 0: the table without its version or indexes")
+            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
+                           "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER)",
+                           "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
+                           "'event_stamp', 3)",
+                           "INSERT INTO games VALUES (2, 1717236001000, 'foul', NULL, 'enter', "
+                           "'arrival', 0)"}
+            << 2 << 1;
+        QTest::newRow("a later version is used as it is, not downgraded")
+            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
+                           "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, "
+                           "note TEXT)",
+                           "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
+                           "'event_stamp', 3, 'x')",
+                           "PRAGMA user_version = 2"}
+            << 1 << 2;
+    }
+    void olderFileBroughtUpToDate() {
+        QFETCH(QStringList, setup);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        WriteBytes(FileIn(dir), {});
+        {
+            RawHistory raw(FileIn(dir));
+            for (const QString& sql : setup) {
+                QVERIFY(raw.Exec(sql));
+            }
+        }
+        QStringList told;
+        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY(told.isEmpty());
+        QCOMPARE(int(store.AllGames()->size()), rows);
+        QVERIFY(store.Append(SampleGames()));
+        QCOMPARE(RowCount(FileIn(dir)), rows + 4);
+
+        RawHistory raw(FileIn(dir));
+        QTEST(raw.Value("PRAGMA user_version").toInt(), "version");
+        if (raw.Value("PRAGMA user_version").toInt() == 1) {
+            QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name = 'games'")
+                         .toInt(),
+                     3);
+        }
+        QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    void damagedFileKeptAside_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("firstNameTaken");
+        QTest::newRow("not a database at all") << "text" << false;
+        QTest::newRow("a database with a page overwritten") << "page" << false;
+        QTest::newRow("an earlier damaged copy is kept too") << "text" << true;
+    }
+    void damagedFileKeptAside() {
+        QFETCH(QString, damage);
+        QFETCH(bool, firstNameTaken);
+        QTemporaryDir dir;
+        const QString path = FileIn(dir);
+        if (damage == QLatin1String("text")) {
+            WriteBytes(path,
+                       QByteArray("These are not the games you are looking for.\n").repeated(200));
+        } else {
+            {
+                HistoryStore store(dir.path());
+                std::vector<GameRecord> games(2000, SampleGames()[0]);
+                QVERIFY(store.Append(games));
+            }
+            QByteArray bytes = ReadBytes(path);
+            QVERIFY(bytes.size() > 5 * 4096);
+            bytes.replace(3 * 4096, 4096, QByteArray(4096, '\x5A'));
+            WriteBytes(path, bytes);
+        }
+        const QByteArray original = ReadBytes(path);
+        const QString earlier = path + QStringLiteral(".damaged");
+        if (firstNameTaken) {
+            WriteBytes(earlier, "an earlier one");
+        }
+        const QString aside = firstNameTaken ? earlier + QStringLiteral(".1") : earlier;
+
+        QStringList told;
+        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(path) + QLatin1Char('\n')),
+                 qPrintable(told[0]));
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(aside)), qPrintable(told[0]));
+        QCOMPARE(ReadBytes(aside), original);
+        if (firstNameTaken) {
+            QCOMPARE(ReadBytes(earlier), QByteArray("an earlier one"));
+        }
+        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QVERIFY(store.Append(SampleGames()));
+        QCOMPARE(RowCount(path), 4);
+    }
+
+    void twoProcessesAppendingLoseNoRow() {
+        QTemporaryDir dir;
+        constexpr int kGames = 300;
+        // Both start on a folder with no history yet, so they also race to create it.
+        QProcess first;
+        QProcess second;
+        for (auto [process, tag] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
+            process->start(QStringLiteral(HISTORYAPPENDER_PATH),
+                           {dir.path(), QString::number(tag), QString::number(kGames)});
+        }
+        for (QProcess* process : {&first, &second}) {
+            QVERIFY(process->waitForFinished(240000));
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                     process->readAllStandardError().constData());
+        }
+        QCOMPARE(RowCount(FileIn(dir), TagRange(1)), kGames);
+        QCOMPARE(RowCount(FileIn(dir), TagRange(2)), kGames);
+        RawHistory raw(FileIn(dir));
+        QCOMPARE(raw.Value("SELECT COUNT(DISTINCT finished_utc) FROM games").toInt(), 2 * kGames);
+        QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    void killDuringAppendsKeepsEveryCommittedRow() {
+        bool ok = false;
+        int kills = qEnvironmentVariableIntValue("ZAPRION_HISTORY_KILLS", &ok);
+        if (!ok) {
+            kills = 12;
+        }
+        const quint32 seed = qEnvironmentVariableIsSet("ZAPRION_HISTORY_KILL_SEED")
+                                 ? qEnvironmentVariable("ZAPRION_HISTORY_KILL_SEED").toUInt()
+                                 : QRandomGenerator::global()->generate();
+        qInfo("seed %u (replay with ZAPRION_HISTORY_KILL_SEED=%u), %d kills", seed, seed, kills);
+        QRandomGenerator random(seed);
+        QTemporaryDir dir;
+        qint64 total = 0;
+        for (int round = 1; round <= kills; ++round) {
+            QProcess appender;
+            appender.start(QStringLiteral(HISTORYAPPENDER_PATH),
+                           {dir.path(), QString::number(round), QStringLiteral("0")});
+            QVERIFY(appender.waitForStarted());
+            // Past its start, so the kill lands among appends.
+            QVERIFY2(appender.waitForReadyRead(30000), "the appender never committed a game");
+            QTest::qSleep(random.bounded(60));
+            appender.kill();
+            QVERIFY(appender.waitForFinished(30000));
+            QCOMPARE(appender.exitStatus(), QProcess::CrashExit);
+            const QList<QByteArray> lines = appender.readAllStandardOutput().split('\n');
+            // The last line is empty, or a number cut short by the kill.
+            const qint64 reported = lines.size() >= 2 ? lines[lines.size() - 2].toLongLong() : 0;
+            QVERIFY(reported > 0);
+
+            RawHistory raw(FileIn(dir));
+            QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            const QString mine = TagRange(round);
+            const qint64 rows =
+                raw.Value(QStringLiteral("SELECT COUNT(*) FROM games WHERE ") + mine).toLongLong();
+            const qint64 last = raw.Value(QStringLiteral("SELECT MAX(finished_utc) FROM games "
+                                                         "WHERE ") +
+                                          mine)
+                                    .toLongLong() -
+                                round * qint64(1000000000);
+            // Every reported game, 1 to reported, and at most the one committed but not yet
+            // reported when the kill came.
+            QVERIFY2(rows == last && (last == reported || last == reported + 1),
+                     qPrintable(QStringLiteral("round %1: %2 rows, last %3, reported %4")
+                                    .arg(round)
+                                    .arg(rows)
+                                    .arg(last)
+                                    .arg(reported)));
+            total += rows;
+            QCOMPARE(raw.Value("SELECT COUNT(*) FROM games").toLongLong(), total);
+        }
+        QStringList told;
+        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        QVERIFY(store.IsOpen());
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        qInfo("%d kills, %lld games kept", kills, total);
+    }
+
+    void recorderWritesEveryGameInOrder() {
+        QTemporaryDir dir;
+        QStringList told;
+        std::vector<GameRecord> games;
+        for (int i = 0; i < 200; ++i) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(i), PressInput::Mouse,
+                                             PressTiming::EventStamp, 0, kJune2024 + i));
+        }
+        {
+            HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+            QCOMPARE(recorder.Folder(), dir.path());
+            for (std::size_t i = 0; i < 150; ++i) {
+                recorder.Record(games[i]);
+            }
+            QVERIFY(recorder.Flush());
+            HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
+            QCOMPARE(reader.AllGames()->size(), std::size_t(150));
+            // The rest only queued: the recorder writes them before it goes.
+            for (std::size_t i = 150; i < games.size(); ++i) {
+                recorder.Record(games[i]);
+            }
+        }
+        HistoryStore reader(dir.path());
+        QCOMPARE(reader.AllGames(), std::optional(games));
+        QCoreApplication::processEvents();
+        QVERIFY(told.isEmpty());
+    }
+
+    void recorderTellsOnceOnTheGuiThread_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a folder that cannot be made") << "folder"
+                                                      << "could not be saved";
+        QTest::newRow("a damaged file, kept aside") << "damaged"
+                                                    << "kept as";
+    }
+    void recorderTellsOnceOnTheGuiThread() {
+        QFETCH(QString, fault);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (fault == QLatin1String("folder")) {
+            // Under a regular file: not even root can make it.
+            WriteBytes(dir.filePath("file"), "x");
+            folder = dir.filePath("file/history");
+        } else {
+            WriteBytes(FileIn(dir), "not a database");
+        }
+        QStringList told;
+        QList<QThread*> threads;
+        HistoryRecorder recorder(folder, [&](const QString& m) {
+            told << m;
+            threads << QThread::currentThread();
+        });
+        for (int i = 0; i < 3; ++i) {
+            recorder.Record(SampleGames()[0]);
+        }
+        QVERIFY(recorder.Flush());
+        QTRY_COMPARE(told.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(threads[0], QThread::currentThread());
+        QVERIFY2(told[0].contains(words), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(folder)), qPrintable(told[0]));
+        if (fault == QLatin1String("damaged")) {
+            QCOMPARE(RowCount(FileIn(dir)), 3);
+        }
+    }
+
+    void gamesWaitOutALockedHistory() {
+        QTemporaryDir dir;
+        const GameRecord first = SampleGames()[0];
+        const GameRecord second = SampleGames()[1];
+        QStringList told;
+        HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+        QVERIFY(recorder.Flush());
+        {
+            // Another copy holds the write lock for longer than the busy timeout.
+            RawHistory other(FileIn(dir));
+            QVERIFY(other.Exec("BEGIN IMMEDIATE"));
+            recorder.Record(first);
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 4 * kHistoryBusyTimeoutMs);
+            QVERIFY2(told[0].contains("could not be saved"), qPrintable(told[0]));
+            QVERIFY(other.Exec("ROLLBACK"));
+        }
+        // The game that failed is written with the next one.
+        recorder.Record(second);
+        QVERIFY(recorder.Flush());
+        HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
+        QCOMPARE(reader.AllGames(), std::optional(std::vector<GameRecord>{first, second}));
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"

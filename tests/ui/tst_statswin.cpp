@@ -1,0 +1,344 @@
+// The Statistics window from a small fixture history: its figures, charts and table, the
+// empty states, the CSV bytes it exports, and Clear History asking first with No as default.
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include "FileFixtures.h"
+#include "HistoryRaw.h"
+#include "ModalScript.h"
+#include "ui/StatsWin.h"
+
+namespace {
+
+// Evening of 1 June 2024, UTC, so that the table's times read the same anywhere.
+QDateTime Now() {
+    return QDateTime(QDate(2024, 6, 1), QTime(18, 0), QTimeZone::utc());
+}
+
+qint64 At(int month, int day, int hour, int minute) {
+    return QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc())
+        .toMSecsSinceEpoch();
+}
+
+// A regular file, under which no folder or file can be made.
+void PlaceFile(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+}
+
+// Two stops yesterday evening, then today two fouls among four stops.
+std::vector<GameRecord> Fixture() {
+    return {
+        GameRecord::Stop(60, PressInput::Mouse, PressTiming::EventStamp, 0, At(5, 31, 19, 0)),
+        GameRecord::Stop(51, PressInput::Mouse, PressTiming::Arrival, 0, At(5, 31, 20, 0)),
+        GameRecord::Foul(PressInput::Space, PressTiming::EventStamp, At(6, 1, 9, 0)),
+        GameRecord::Stop(25, PressInput::Mouse, PressTiming::EventStamp, 3, At(6, 1, 9, 1)),
+        GameRecord::Stop(28, PressInput::Enter, PressTiming::Arrival, 0, At(6, 1, 9, 2)),
+        GameRecord::Stop(22, PressInput::Space, PressTiming::EventStamp, 1, At(6, 1, 9, 3)),
+        GameRecord::Foul(PressInput::Mouse, PressTiming::Arrival, At(6, 1, 9, 4)),
+        GameRecord::Stop(44, PressInput::Mouse, PressTiming::EventStamp, 0, At(6, 1, 9, 5)),
+    };
+}
+
+template <class T>
+T* Child(QWidget& parent, const char* name) {
+    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no child %s", name);
+    }
+    return widget;
+}
+
+QString Text(QWidget& window, const char* name) {
+    return Child<QLabel>(window, name)->text();
+}
+
+QString Cell(QTableView& table, int row, int column) {
+    return table.model()->index(row, column).data().toString();
+}
+
+}  // namespace
+
+class TestStatsWin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<HistoryStore> store;
+    QStringList suggested;
+    QString chosen;
+
+    StatsWin::Services Services() {
+        return {[this](QWidget*, const QString& path) {
+                    suggested << path;
+                    return chosen;
+                },
+                [] { return Now(); }};
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        store = std::make_unique<HistoryStore>(dir->path());
+        QVERIFY(store->IsOpen());
+        suggested.clear();
+        chosen.clear();
+    }
+    void cleanup() {
+        store.reset();
+        dir.reset();
+    }
+
+    void figuresOfTheFixture() {
+        QVERIFY(store->Append(Fixture()));
+        StatsWin window(*store, nullptr, Services());
+        QCOMPARE(window.objectName(), QStringLiteral("StatsWin"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Statistics"));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
+        QCOMPARE(Text(window, "StatFouls"), QStringLiteral("2 (25.0 %)"));
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("0:00.22"));
+        QCOMPARE(Text(window, "StatMean"), QStringLiteral("0:00.38"));
+        QCOMPARE(Text(window, "StatMedian"), QStringLiteral("0:00.36"));
+        QCOMPARE(Text(window, "StatDeviation"), QStringLiteral("0:00.16"));
+        QCOMPARE(Text(window, "StatLastFive"), QStringLiteral("0:00.34"));
+        QCOMPARE(Text(window, "StatToday"), QStringLiteral("0:00.30"));
+        // A screen reader names each figure by its caption.
+        QCOMPARE(Child<QLabel>(window, "StatToday")->accessibleName(),
+                 QStringLiteral("Today's average"));
+        QCOMPARE(Child<QLabel>(window, "StatDeviation")->accessibleName(),
+                 QStringLiteral("Standard deviation"));
+
+        window.show();
+        auto* histogram = Child<QChartView>(window, "StatHistogram");
+        auto* trend = Child<QChartView>(window, "StatTrend");
+        QVERIFY(histogram->isVisible() && trend->isVisible());
+        QCOMPARE(histogram->accessibleName(), QStringLiteral("Histogram of stopped times"));
+        QVERIFY(!histogram->accessibleDescription().isEmpty());
+        QVERIFY2(trend->accessibleDescription().contains(QStringLiteral("0:00.34")),
+                 qPrintable(trend->accessibleDescription()));
+        QCOMPARE(trend->chart()->series().size(), 2);
+        QVERIFY(!Child<QLabel>(window, "StatNote")->isVisible());
+
+        auto* table = Child<QTableView>(window, "StatTable");
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 8);
+        QStringList headers;
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            headers << table->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        QCOMPARE(headers, (QStringList{"Finished", "Outcome", "Time", "Input", "Timing", "Place"}));
+        const QStringList newest{"2024-06-01 09:05:00", "Stop", "0:00.44", "Mouse",
+                                 "Event stamp",         ""};
+        const QStringList best{"2024-06-01 09:03:00", "Stop", "0:00.22", "Space",
+                               "Event stamp",         "1"};
+        const QStringList foul{"2024-06-01 09:04:00", "Foul", "", "Mouse", "Arrival", ""};
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(Cell(*table, 0, c), newest[c]);
+            QCOMPARE(Cell(*table, 1, c), foul[c]);
+            QCOMPARE(Cell(*table, 2, c), best[c]);
+        }
+        QCOMPARE(Cell(*table, 7, 0), QStringLiteral("2024-05-31 19:00:00"));
+        QVERIFY(Child<QPushButton>(window, "CmdExport")->isEnabled());
+        QVERIFY(Child<QPushButton>(window, "CmdClear")->isEnabled());
+        QCOMPARE(Child<QPushButton>(window, "CmdOK")->text(), QStringLiteral("O.K"));
+    }
+
+    void tableFetchesOlderGamesAsItScrolls() {
+        std::vector<GameRecord> games;
+        for (int i = 0; i < 250; ++i) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(20 + i % 30), PressInput::Mouse,
+                                             PressTiming::EventStamp, 0, At(6, 1, 9, 0) + i));
+        }
+        QVERIFY(store->Append(games));
+        StatsWin window(*store, nullptr, Services());
+        auto* table = Child<QTableView>(window, "StatTable");
+        QAbstractItemModel* model = table->model();
+        QCOMPARE(model->rowCount(), 100);
+        while (model->canFetchMore({})) {
+            model->fetchMore({});
+        }
+        QCOMPARE(model->rowCount(), 250);
+        QCOMPARE(Cell(*table, 249, 2), QStringLiteral("0:00.20"));
+    }
+
+    void axesReachPastTheLongestTimeWithoutWrapping() {
+        QVERIFY(store->Append(
+            {GameRecord::Stop(kMaxTicks, PressInput::Mouse, PressTiming::EventStamp, 0,
+                              At(6, 1, 9, 0)),
+             GameRecord::Stop(30000, PressInput::Mouse, PressTiming::EventStamp, 0, At(6, 1, 9, 1)),
+             GameRecord::Stop(100, PressInput::Mouse, PressTiming::EventStamp, 0,
+                              At(6, 1, 9, 2))}));
+        StatsWin window(*store, nullptr, Services());
+        QStringList labels;
+        for (QAbstractAxis* axis : Child<QChartView>(window, "StatTrend")->chart()->axes()) {
+            if (auto* times = qobject_cast<QCategoryAxis*>(axis)) {
+                labels = times->categoriesLabels();
+            }
+        }
+        QVERIFY(!labels.isEmpty());
+        // Steps of 1:40.00 from 0, so the top line lies past 5:27.67.
+        QCOMPARE(labels.last(), QStringLiteral("6:40.00"));
+        for (const QString& label : labels) {
+            QVERIFY2(!label.startsWith(QLatin1Char('-')), qPrintable(labels.join(' ')));
+        }
+    }
+
+    void noGamesSaysSoInsteadOfCharts() {
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QVERIFY(Child<QLabel>(window, "StatNote")->isVisible());
+        QVERIFY2(Text(window, "StatNote").startsWith(QStringLiteral("No games yet.")),
+                 qPrintable(Text(window, "StatNote")));
+        QVERIFY(!Child<QChartView>(window, "StatHistogram")->isVisible());
+        QVERIFY(!Child<QTableView>(window, "StatTable")->isVisible());
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("0"));
+        QCOMPARE(Text(window, "StatFouls"), QStringLiteral("0"));
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("none"));
+        QCOMPARE(Text(window, "StatMedian"), QStringLiteral("none"));
+        QVERIFY(!Child<QPushButton>(window, "CmdExport")->isEnabled());
+        QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
+    }
+
+    void foulsOnlyListsTheGamesButDrawsNoChart() {
+        QVERIFY(store->Append({Fixture()[2], Fixture()[6]}));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QCOMPARE(Text(window, "StatFouls"), QStringLiteral("2 (100.0 %)"));
+        QVERIFY(Child<QLabel>(window, "StatChartsNote")->isVisible());
+        QVERIFY(!Child<QChartView>(window, "StatTrend")->isVisible());
+        QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 2);
+    }
+
+    void anUnreadableHistorySaysWhy() {
+        PlaceFile(dir->filePath("file"));
+        HistoryStore broken(dir->filePath("file/below"));
+        QVERIFY(!broken.IsOpen());
+        StatsWin window(broken, nullptr, Services());
+        window.show();
+        QVERIFY(Child<QLabel>(window, "StatNote")->isVisible());
+        QVERIFY2(Text(window, "StatNote").contains(QStringLiteral("could not be read")),
+                 qPrintable(Text(window, "StatNote")));
+        QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
+    }
+
+    void exportWritesTheFixtureAsCsv() {
+        QVERIFY(store->Append(Fixture()));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        const QString path = dir->filePath("out.csv");
+        // Cancelled: nothing is written.
+        QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
+        QCOMPARE(suggested.size(), 1);
+        QVERIFY2(suggested[0].endsWith(QStringLiteral("/zaprion-history-2024-06-01.csv")),
+                 qPrintable(suggested[0]));
+        QVERIFY(!QFile::exists(path));
+
+        chosen = path;
+        QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
+        QCOMPARE(ReadBytes(path),
+                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"
+                            "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,0\r\n"
+                            "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,0\r\n"
+                            "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,0\r\n"
+                            "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,3\r\n"
+                            "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,0\r\n"
+                            "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,1\r\n"
+                            "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,0\r\n"
+                            "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,0\r\n"));
+    }
+
+    void exportIntoAnUnwritablePlaceSaysWhy() {
+        QVERIFY(store->Append(Fixture()));
+        PlaceFile(dir->filePath("file"));
+        chosen = dir->filePath("file/out.csv");
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QString message;
+        ModalScript script{
+            [&message](QDialog& box) { message = static_cast<QMessageBox&>(box).text(); }};
+        QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
+        QCOMPARE(script.handled, 1);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)), qPrintable(message));
+    }
+
+    void clearAsksFirstWithNoAsTheDefault_data() {
+        QTest::addColumn<int>("key");  // 0: the Yes button clicked
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("Escape is No") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Enter takes the default, No") << int(Qt::Key_Return) << false;
+        QTest::newRow("Yes clicked") << 0 << true;
+    }
+    void clearAsksFirstWithNoAsTheDefault() {
+        QFETCH(int, key);
+        QFETCH(bool, cleared);
+        QVERIFY(store->Append(Fixture()));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QString question;
+        bool noIsDefault = false;
+        ModalScript script{[&](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            question = box.text();
+            noIsDefault = box.defaultButton() == box.button(QMessageBox::No) &&
+                          box.escapeButton() == box.button(QMessageBox::No);
+            if (key == 0) {
+                box.button(QMessageBox::Yes)->click();
+            } else {
+                QTest::keyClick(&box, static_cast<Qt::Key>(key));
+            }
+        }};
+        QTest::mouseClick(Child<QPushButton>(window, "CmdClear"), Qt::LeftButton);
+        QCOMPARE(script.handled, 1);
+        QVERIFY(noIsDefault);
+        QVERIFY2(question.contains(QStringLiteral("all 8 games")), qPrintable(question));
+        QCOMPARE(store->AllGames()->size(), std::size_t(cleared ? 0 : 8));
+        QCOMPARE(Child<QLabel>(window, "StatNote")->isVisible(), cleared);
+        QCOMPARE(Text(window, "StatPlayed"), QString::number(cleared ? 0 : 8));
+    }
+
+    void textsFitInBothFonts_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Liberation Sans") << "Liberation Sans";
+    }
+    void textsFitInBothFonts() {
+        QFETCH(QString, family);
+        QVERIFY(store->Append(Fixture()));
+        const QFont old = QApplication::font();
+        QFont font(family);
+        font.setPointSizeF(8.0);
+        QApplication::setFont(font);
+        QVERIFY2(QFontInfo(font).family() == family, qPrintable(QFontInfo(font).family()));
+        {
+            StatsWin window(*store, nullptr, Services());
+            window.show();
+            for (QLabel* label : window.findChildren<QLabel*>()) {
+                if (label->isVisible() && !label->wordWrap()) {
+                    QVERIFY2(label->width() >= label->sizeHint().width(),
+                             qPrintable(label->objectName() + label->text()));
+                }
+            }
+            for (QPushButton* button : window.findChildren<QPushButton*>()) {
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            }
+            // The longest figure a value label can hold.
+            auto* fouls = Child<QLabel>(window, "StatFouls");
+            QVERIFY(fouls->width() >=
+                    fouls->fontMetrics().horizontalAdvance(QStringLiteral("99999 (100.0 %)")));
+        }
+        QApplication::setFont(old);
+    }
+};
+
+QTEST_MAIN(TestStatsWin)
+#include "tst_statswin.moc"
