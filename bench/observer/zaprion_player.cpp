@@ -945,6 +945,36 @@ std::string Signed(int v) {
     return text;
 }
 
+// One line per input and hold; true when every row meets the goal.
+bool PrintRows(const Options& o, std::map<std::pair<int, int>, Row>& rows) {
+    bool met = true;
+    for (const Input input : o.inputs) {
+        for (const int hold : o.holds) {
+            const Row& row = rows[{static_cast<int>(input), hold}];
+            char holdText[16];
+            std::snprintf(holdText, sizeof holdText, "%dms", hold);
+            if (row.errors.empty()) {
+                std::printf("%-14s %-6s %5s %4d %7s %4s %4s %4s  %5d %5d  MISS\n",
+                            o.condition.c_str(), InputName(input), holdText, 0, "-", "-", "-", "-",
+                            row.fouls, row.broken);
+                met = false;
+                continue;
+            }
+            const int median = Percentile(row.errors, 0.5);
+            const int p95 = Percentile(row.errors, 0.95);
+            const int max = *std::max_element(row.errors.begin(), row.errors.end());
+            const int min = *std::min_element(row.errors.begin(), row.errors.end());
+            const bool pass = median == 0 && max <= 1 && min >= -1 && row.fouls == 0;
+            met = met && pass;
+            std::printf("%-14s %-6s %5s %4zu %7s %4s %4s %4s  %5d %5d  %s\n", o.condition.c_str(),
+                        InputName(input), holdText, row.errors.size(), Signed(median).c_str(),
+                        Signed(p95).c_str(), Signed(max).c_str(), Signed(min).c_str(), row.fouls,
+                        row.broken, pass ? "PASS" : "MISS");
+        }
+    }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -967,7 +997,7 @@ int main(int argc, char** argv) {
     XServer screen;
     Player player(o, screen);
 
-    if (o.header) {
+    if (o.header && o.rounds > 0) {
         std::printf(
             "Outside player: %s; error = shown - floor((press sent - green seen) / 10 ms)"
             " in ticks\n",
@@ -1009,38 +1039,14 @@ int main(int argc, char** argv) {
             }
         }
     }
-    bool met = true;
-    for (const Input input : o.inputs) {
-        for (const int hold : o.holds) {
-            const Row& row = rows[{static_cast<int>(input), hold}];
-            char holdText[16];
-            std::snprintf(holdText, sizeof holdText, "%dms", hold);
-            if (row.errors.empty()) {
-                std::printf("%-14s %-6s %5s %4d %7s %4s %4s %4s  %5d %5d  MISS\n",
-                            o.condition.c_str(), InputName(input), holdText, 0, "-", "-", "-", "-",
-                            row.fouls, row.broken);
-                met = false;
-                continue;
-            }
-            const int median = Percentile(row.errors, 0.5);
-            const int p95 = Percentile(row.errors, 0.95);
-            const int max = *std::max_element(row.errors.begin(), row.errors.end());
-            const int min = *std::min_element(row.errors.begin(), row.errors.end());
-            const bool pass = median == 0 && max <= 1 && min >= -1 && row.fouls == 0;
-            met = met && pass;
-            std::printf("%-14s %-6s %5s %4zu %7s %4s %4s %4s  %5d %5d  %s\n", o.condition.c_str(),
-                        InputName(input), holdText, row.errors.size(), Signed(median).c_str(),
-                        Signed(p95).c_str(), Signed(max).c_str(), Signed(min).c_str(), row.fouls,
-                        row.broken, pass ? "PASS" : "MISS");
-        }
-    }
+    bool met = o.rounds == 0 || PrintRows(o, rows);
     std::fflush(stdout);
 
     if (o.readyPress > 0) {
         player.LearnReadyPicture();
         std::printf(
-            "\nPressed during \"Get Ready\" (150 ms after the start), released 50 ms after"
-            " green:\n");
+            "Pressed during \"Get Ready\" (150 ms after the start), released 50 ms after green"
+            " (or after 1.5 s if green never came); goal: a foul every time\n");
         std::printf("%-14s %-6s %4s  %-6s %-10s %s\n", "condition", "input", "N", "fouls",
                     "foul look", "judged as a stop instead (shown ticks)");
         for (const Input input : o.inputs) {
@@ -1071,11 +1077,11 @@ int main(int argc, char** argv) {
             }
             std::printf("%-14s %-6s %4d  %-6d %-10d %s\n", o.condition.c_str(), InputName(input), n,
                         fouls, looks, stops.empty() ? "-" : stops.c_str());
-            met = met && fouls == n;
+            met = met && n > 0 && fouls == n;
         }
     }
     if (o.stalls) {
-        std::printf("(%ld stalls of 30 ms)\n", player.Stalls());
+        std::fprintf(stderr, "%s: %ld stalls of 30 ms\n", o.condition.c_str(), player.Stalls());
     }
     std::fflush(stdout);
     return met ? 0 : 1;
