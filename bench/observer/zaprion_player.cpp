@@ -422,15 +422,28 @@ public:
         return attributes;
     }
 
-    Rgb Pixel(Window w, int x, int y) {
-        XImage* image = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    // The pixels of a region, row by row; empty when the window cannot be read.
+    std::vector<Rgb> Pixels(Window w, int x, int y, int width, int height) {
+        std::vector<Rgb> pixels;
+        XImage* image = XGetImage(dpy_, w, x, y, width, height, AllPlanes, ZPixmap);
         if (!image) {
-            return {-1, -1, -1};
+            return pixels;
         }
-        const unsigned long p = XGetPixel(image, 0, 0);
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int j = 0; j < height; ++j) {
+            for (int i = 0; i < width; ++i) {
+                const unsigned long p = XGetPixel(image, i, j);
+                pixels.push_back({static_cast<int>((p >> 16) & 0xFF),
+                                  static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)});
+            }
+        }
         XDestroyImage(image);
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                static_cast<int>(p & 0xFF)};
+        return pixels;
+    }
+
+    Rgb Pixel(Window w, int x, int y) {
+        const std::vector<Rgb> pixel = Pixels(w, x, y, 1, 1);
+        return pixel.empty() ? Rgb{-1, -1, -1} : pixel.front();
     }
 
     // A fingerprint of a region: tells the target's pictures apart.
@@ -668,28 +681,26 @@ private:
     // window is taller than the client by the menu's height. The light is then taken as the
     // middle of the red pixels in its picture box, which is drawn at the box's top-left.
     bool FindLight() {
-        Rgb seen{};
         const Ns deadline = Now() + 5000 * kMs;
         while (Now() < deadline) {
             const XWindowAttributes a = x_.Attributes(main_);
             menuHeight_ = a.height - Px(kClientHeight);
             const int left = Px(kLightFrame.left) + Px(kLightInFrame.left);
             const int top = menuHeight_ + Px(kLightFrame.top) + Px(kLightInFrame.top);
+            const int size = Px(kLightInFrame.width);
+            const std::vector<Rgb> box = x_.Pixels(main_, left, top, size, size);
             long sumX = 0, sumY = 0, count = 0;
-            for (int y = top; y < top + Px(kLightInFrame.height); ++y) {
-                for (int x = left; x < left + Px(kLightInFrame.width); ++x) {
-                    if (x_.Pixel(main_, x, y).Red()) {
-                        sumX += x;
-                        sumY += y;
-                        ++count;
-                    }
+            for (std::size_t i = 0; i < box.size(); ++i) {
+                if (box[i].Red()) {
+                    sumX += left + static_cast<long>(i % size);
+                    sumY += top + static_cast<long>(i / size);
+                    ++count;
                 }
             }
             if (count > 20) {
                 lightX_ = static_cast<int>(sumX / count);
                 lightY_ = static_cast<int>(sumY / count);
-                seen = x_.Pixel(main_, lightX_, lightY_);
-                if (seen.Red()) {
+                if (Light().Red()) {
                     targetX_ = a.x + kTarget.CentreX();
                     targetY_ = a.y + menuHeight_ + kTarget.CentreY();
                     return true;
