@@ -350,7 +350,26 @@ public:
         XCloseDisplay(dpy_);
     }
 
-    Display* dpy() const { return dpy_; }
+    // A fresh server timestamp against CLOCK_MONOTONIC in ms (mod 2^32) read just before and
+    // just after asking for it: how far it lies after the first and before the second. Both are
+    // >= 0 when the server stamps on that clock, as it stamps input events.
+    std::pair<long, long> StampAgainstMonotonic() {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        const Window w = XCreateWindow(dpy_, root_, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                       CWEventMask, &attributes);
+        const Atom atom = XInternAtom(dpy_, "ZAPRION_PLAYER_STAMP", False);
+        const long before = static_cast<long>((Now() / kMs) & 0xFFFFFFFF);
+        XChangeProperty(dpy_, w, atom, XA_STRING, 8, PropModeReplace, nullptr, 0);
+        XEvent event{};
+        XWindowEvent(dpy_, w, PropertyChangeMask, &event);
+        const long after = static_cast<long>((Now() / kMs) & 0xFFFFFFFF);
+        XDestroyWindow(dpy_, w);
+        XSync(dpy_, False);
+        const auto stamp = static_cast<std::uint32_t>(event.xproperty.time);
+        return {static_cast<std::int32_t>(stamp - static_cast<std::uint32_t>(before)),
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - stamp)};
+    }
 
     // A viewable top-level window of the game with this title, if any.
     std::optional<Window> FindWindow(const char* title, pid_t pid) {
@@ -826,7 +845,7 @@ private:
             SleepFor(5 * kMs);
         }
         if (!entry) {
-            r.outcome = green || pressDuringReady ? Outcome::Foul : Outcome::NoGreen;
+            r.outcome = Outcome::Foul;
             r.why = "no name entry";
             WaitIdle(Now() + 4000 * kMs);
             return r;
@@ -849,20 +868,17 @@ private:
     // Types a name of its own into the name entry, presses OK and reads the time stored with
     // that name.
     std::optional<int> ReadShownTime(Window entry) {
-        const pid_t pid = gamePid;
         char name[11];
         std::snprintf(name, sizeof name, "p%x", ++names_ & 0xFFFFFF);
-        // Qt shows the window before it has painted it; keys sent now still reach its focus.
+        // Let the program take the newly shown dialog in before the keys come.
         SleepFor(30 * kMs);
-        {
-            // A key sent while the program is stopped is only queued; a stopped program is fine.
-            x_.Focus(entry);
-            for (const char* c = name; *c; ++c) {
-                const KeySym symbol = static_cast<KeySym>(static_cast<unsigned char>(*c));
-                x_.Key(symbol, true);
-                x_.Key(symbol, false);
-            }
+        x_.Focus(entry);
+        for (const char* c = name; *c; ++c) {
+            const KeySym symbol = static_cast<KeySym>(static_cast<unsigned char>(*c));
+            x_.Key(symbol, true);
+            x_.Key(symbol, false);
         }
+        // Enter in the name box does not press OK, so OK is clicked.
         SleepFor(20 * kMs);
         const XWindowAttributes a = x_.Attributes(entry);
         x_.ClickAt(a.x + kEntryOk.CentreX(), a.y + kEntryOk.CentreY());
@@ -879,7 +895,6 @@ private:
             }
             SleepFor(5 * kMs);
         }
-        (void)pid;
         return std::nullopt;
     }
 
@@ -1013,6 +1028,11 @@ int main(int argc, char** argv) {
             "Outside player: %s; error = shown - floor((press sent - green seen) / 10 ms)"
             " in ticks\n",
             realTime ? "SCHED_FIFO 50" : "normal priority (SCHED_FIFO refused)");
+        const auto [sinceBefore, untilAfter] = screen.StampAgainstMonotonic();
+        std::printf(
+            "X server stamp: %+ld ms after CLOCK_MONOTONIC read before asking, %+ld ms before it"
+            " read after (both >= 0: the server stamps on that clock)\n",
+            sinceBefore, untilAfter);
         std::printf("Goal: median 0 and |error| <= 1 tick in every row\n");
         std::printf("%-14s %-6s %5s %4s %7s %4s %4s %4s  %5s %5s  %s\n", "condition", "input",
                     "hold", "N", "median", "p95", "max", "min", "fouls", "other", "goal");
@@ -1091,9 +1111,8 @@ int main(int argc, char** argv) {
             met = met && n > 0 && fouls == n;
         }
     }
-    if (o.stalls) {
-        std::fprintf(stderr, "%s: %ld stalls of 30 ms\n", o.condition.c_str(), player.Stalls());
-    }
+    std::fprintf(stderr, "%s: %d program starts, %ld stalls of 30 ms\n", o.condition.c_str(),
+                 player.Starts(), player.Stalls());
     std::fflush(stdout);
     return met ? 0 : 1;
 }
