@@ -12,7 +12,7 @@
 #               ms after it saw green, and reads the judged time from HiTable.dat after the name
 #               entry. Rows: shown - floor((press sent - green seen) / 10 ms) in ticks, quiet,
 #               both cores loaded, 30 ms stalls of the game process every 200-400 ms, and loaded
-#               + stalls; 60 rounds per row (about 45 minutes), 20 with --quick (about 15).
+#               + stalls; 60 rounds per row (about 30 minutes), 20 with --quick (about 10).
 #               Then, quiet, a press during "Get Ready" released after green: foul or not.
 #               The player and the X server run SCHED_FIFO where allowed.
 # Everything started here has a time limit.
