@@ -12,7 +12,7 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
-bench) pkgs="$run_pkgs stress-ng xvfb xauth" ;;
+bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev" ;;
 *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 missing=""
