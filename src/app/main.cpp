@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
@@ -15,8 +16,11 @@ int main(int argc, char* argv[]) {
     BestTimesTable table;
     ZaprWin* window = nullptr;
     BestTimesFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
+    // The history lives beside the best times.
+    HistoryRecorder history(QFileInfo(file.SavePath()).absolutePath(),
+                            [&window](const QString& message) { ShowMessage(window, message); });
     ClockSeededRandom random;
-    ZaprWin mainWindow(table, file, random);
+    ZaprWin mainWindow(table, file, random, {}, &history);
     window = &mainWindow;
     mainWindow.show();
     return QApplication::exec();

@@ -476,6 +476,10 @@ void StatsWin::Refresh() {
     deviation_->setText(TimeText(figures.deviation));
     lastFive_->setText(TimeText(figures.recentAverage));
     today_->setText(TimeText(figures.todayAverage));
+    // Named by its caption, a figure's value is what a screen reader reads after the name.
+    for (QLabel* value : {played_, fouls_, best_, mean_, median_, deviation_, lastFive_, today_}) {
+        value->setAccessibleDescription(value->text());
+    }
 
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);

@@ -14,6 +14,7 @@
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
+#include "ui/StatsWin.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 #include "ui/ZaprAboutW.h"
@@ -63,9 +64,10 @@ struct Overloaded : Handlers... {
 }  // namespace
 
 ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-                 GameTimer::Clock clock)
+                 GameTimer::Clock clock, HistoryRecorder* history)
     : table_(table),
       file_(file),
+      history_(history),
 #ifdef Q_OS_WIN
       // Windows stamps input with the tick count, not the performance counter.
       stampsOnClock_(false),
@@ -161,6 +163,8 @@ void ZaprWin::BuildMenu() {
     QMenu* zapr = menuBar()->addMenu(QStringLiteral("Zaprion"));
     zapr->setObjectName(QStringLiteral("Zapr"));
     addItem(zapr, "Zapr_Show", "Show Times", &ZaprWin::ShowBestTimes);
+    addItem(zapr, "Zapr_Stats", "Statistics...", &ZaprWin::ShowStatistics)
+        ->setEnabled(history_ != nullptr);
     addItem(zapr, "Zapr_Clear", "Clear Times", &ZaprWin::ClearBestTimes);
     zapr->addSeparator()->setObjectName(QStringLiteral("Zapr_Null"));
     addItem(zapr, "Zapr_Quit", "Exit", &ZaprWin::Exit);
@@ -220,13 +224,27 @@ void ZaprWin::JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t a
     // Every tick that has already elapsed is shown, and a wait that has run out turns green,
     // before the press is judged.
     gameTimer_.CatchUp();
-    if (rules_.State() != GameState::Counting) {
+    const GameState state = rules_.State();
+    if (state != GameState::Counting) {
+        if (state == GameState::Waiting) {
+            Record(GameRecord::Foul(input, MomentOfPress(stampMs, arrivalNs).timing));
+        }
         CarryOut(rules_.Press());
         return;
     }
     const PressMoment press = MomentOfPress(stampMs, arrivalNs);
     lastPress_ = {input, press.timing};
-    CarryOut(rules_.PressJudged(ReactionTicks(press.ns, greenOnsetNs())));
+    const std::optional<Ticks> time = ReactionTicks(press.ns, greenOnsetNs());
+    // Queued for the history's own thread: the stop and the dialogs never wait for it.
+    Record(time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
+                : GameRecord::Foul(input, press.timing));
+    CarryOut(rules_.PressJudged(time));
+}
+
+void ZaprWin::Record(const GameRecord& game) {
+    if (history_ != nullptr) {
+        history_->Record(game);
+    }
 }
 
 bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
@@ -264,6 +282,16 @@ void ZaprWin::ShowHowToPlay() {
 
 void ZaprWin::ShowBestTimes() {
     ShowCentredModal<HiTable>(*this, table_, file_);
+}
+
+void ZaprWin::ShowStatistics() {
+    if (history_ == nullptr) {
+        return;
+    }
+    // The window reads what has been recorded, so the worker writes what it still holds first.
+    history_->Flush();
+    HistoryStore store(history_->Folder(), {}, HistoryStore::Check::None);
+    ShowCentredModal<StatsWin>(*this, store);
 }
 
 void ZaprWin::ClearBestTimes() {

@@ -7,6 +7,7 @@
 #include "core/besttimes/TimesFile.h"
 #include "core/game/GameRules.h"
 #include "core/game/Press.h"
+#include "core/history/HistoryRecorder.h"
 #include "ui/GameTimer.h"
 #include "ui/ImageStore.h"
 
@@ -21,8 +22,9 @@ class ZaprWin : public QMainWindow {
 
 public:
     // Constructing the window is its Load: captions, pictures, idle look, best times.
+    // Every finished game goes to `history` when there is one.
     ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-            GameTimer::Clock clock = {});
+            GameTimer::Clock clock = {}, HistoryRecorder* history = nullptr);
     ~ZaprWin() override;
 
     const GameRules& rules() const { return rules_; }
@@ -38,6 +40,7 @@ public:
     void ShowAbout();
     void ShowHowToPlay();
     void ShowBestTimes();
+    void ShowStatistics();
     void ClearBestTimes();
     void Exit();
 
@@ -55,6 +58,7 @@ private:
     void ShowResult(Ticks time);
     bool TakePress(QEvent* event);
     void JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t arrivalNs);
+    void Record(const GameRecord& game);
 
     struct LastPress {
         PressInput input = PressInput::Mouse;
@@ -63,6 +67,7 @@ private:
 
     BestTimesTable& table_;
     TimesFile& file_;
+    HistoryRecorder* const history_;
     ImageStore imageStore_;
     // Input event stamps are on the system's monotonic clock; a test's own clock is not.
     const bool stampsOnClock_;

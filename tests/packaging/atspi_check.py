@@ -185,6 +185,17 @@ def run(game):
     press(find(hall, "push button", "O.K"))
     poll(lambda: window(app, "dialog", "Hall of Fame") is None, "the Hall of Fame to close")
 
+    # Zaprion > Statistics...: the figures are plain labels, read by their names.
+    choose(app, main_window, "Zaprion", "Statistics...")
+    stats = poll(lambda: window(app, "dialog", "Statistics"), "the Statistics window")
+    played = poll(lambda: find(stats, "label", "Games played"), "the Games played figure")
+    check(fresh(played).description == "1", "Games played reads " + fresh(played).description)
+    best = find(stats, "label", "Best")
+    check(best is not None and fresh(best).description == reader_time, "Best reads Reader's time")
+    print("ok: Statistics reads Games played 1 and Best", reader_time, flush=True)
+    press(find(stats, "push button", "O.K"))
+    poll(lambda: window(app, "dialog", "Statistics") is None, "Statistics to close")
+
     # Help > How to play: the rules, read from the text box.
     choose(app, main_window, "Help", "How to play")
     howto = poll(lambda: window(app, "dialog", "How to Play"), "the How to Play dialog")

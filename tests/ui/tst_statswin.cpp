@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include "FileFixtures.h"
+#include "FindChild.h"
 #include "HistoryRaw.h"
 #include "ModalScript.h"
 #include "ui/StatsWin.h"
@@ -51,11 +52,7 @@ std::vector<GameRecord> Fixture() {
 
 template <class T>
 T* Child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
+    return FindChild<T>(parent, QString::fromLatin1(name));
 }
 
 QString Text(QWidget& window, const char* name) {

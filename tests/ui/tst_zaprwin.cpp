@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -103,8 +104,8 @@ private slots:
                 QVERIFY(a->shortcut().isEmpty());
             }
         }
-        QCOMPARE(items, (QStringList{"Zaprion:", "Show Times", "Clear Times", "-", "Exit",
-                                     "Help:", "How to play", "About Zaprion"}));
+        QCOMPARE(items, (QStringList{"Zaprion:", "Show Times", "Statistics...", "Clear Times", "-",
+                                     "Exit", "Help:", "How to play", "About Zaprion"}));
         QVERIFY(!items.join(QString()).contains(QLatin1Char('&')));
     }
 
@@ -154,6 +155,39 @@ private slots:
         QVERIFY(counting());
         advance(20);
         QCOMPARE(win->rules().Count(), Ticks{7});
+    }
+
+    void everyFinishedGameIsRecordedWithItsPress() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList told;
+        HistoryRecorder history(folder.path(), [&](const QString& message) { told << message; });
+        CloseWindow();
+        OpenWindow(nullptr, &history);
+        // No dialogs in the way: no time takes a place in this table.
+        table.times.fill(0);
+        random.next = 0.0f;
+        click();
+        advance(250);
+        now += 123 * kMs;
+        QTest::keyClick(child<QPushButton>(QStringLiteral("HitBtn")), Qt::Key_Space);
+        click();
+        advance(100);
+        click();  // a foul
+        QVERIFY(history.Flush());
+        HistoryStore store(folder.path(), {}, HistoryStore::Check::None);
+        const auto games = store.AllGames();
+        QVERIFY(games.has_value());
+        QCOMPARE(games->size(), std::size_t{2});
+        const GameRecord& stop = games->at(0);
+        QCOMPARE(stop.outcome, GameOutcome::Stop);
+        QCOMPARE(stop.ticks, std::optional<Ticks>(12));
+        QCOMPARE(stop.input, PressInput::Space);
+        QCOMPARE(stop.timing, PressTiming::Arrival);
+        QCOMPARE(stop.place, 0);
+        QCOMPARE(games->at(1).outcome, GameOutcome::Foul);
+        QCOMPARE(games->at(1).input, PressInput::Mouse);
+        QVERIFY(told.isEmpty());
     }
 
     void exitDuringTheFoulPauseEndsAtOnce() {
