@@ -173,8 +173,9 @@ void ZaprWin::ShowBestTimes() {
 }
 
 void ZaprWin::ClearBestTimes() {
-    table_.ResetTimes();
-    file_.SaveTimes();
+    if (ConfirmClearTimes(this)) {
+        file_.ResetTimes();
+    }
 }
 
 void ZaprWin::Exit() {
