@@ -1,12 +1,14 @@
 #include <QApplication>
 
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetUpApplication();
+    QuitOnSignals politeEnd;
 
     BestTimesTable table;
     ZaprWin* window = nullptr;
