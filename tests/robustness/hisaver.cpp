@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
             std::exit(3);
         },
-        BestTimesLocations{folder, folder + QStringLiteral("/unused-data-folder")});
+        folder);
     for (std::int64_t k = std::strtoll(argv[2], nullptr, 10);; ++k) {
         table = SequenceTable(k);
         const std::int64_t saving = 2 * k;

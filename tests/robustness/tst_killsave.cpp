@@ -238,7 +238,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         QStringList told;
         BestTimesFile file(
             table, [&told](const QString& message) { told << message; },
-            BestTimesLocations{prog, dir.filePath("data")});
+            prog);
         file.LoadTimes();
         QVERIFY2(told.isEmpty(), qPrintable(told.join("\n")));
         BestTimesTable expected;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalScript.h"
 #include "WindowRig.h"
 #include "ui/ImageStore.h"
 
@@ -148,12 +149,24 @@ private slots:
         click();
         advance(250);
         advance(50);
+        ModalScript yes{Press(QMessageBox::Yes)};
         win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(yes.handled, 1);
         QCOMPARE(file->saves.size(), std::size_t{1});
         QCOMPARE(file->saves.back().times[10], kDefaultTime);
         QVERIFY(counting());
         advance(20);
         QCOMPARE(win->rules().Count(), Ticks{7});
+    }
+
+    void clearTimesAnsweredNoKeepsTheTable() {
+        table.times[10] = 100;
+        const BestTimesTable before = table;
+        ModalScript no{Press(QMessageBox::No)};
+        win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(no.handled, 1);
+        QCOMPARE(table, before);
+        QVERIFY(file->saves.empty());
     }
 
     void exitDuringTheFoulPauseEndsAtOnce() {

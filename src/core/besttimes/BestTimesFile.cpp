@@ -103,15 +103,22 @@ QString LockFailure(const QLockFile& lock, const QString& lockPath) {
             .arg(kLockWaitMs / 1000)
             .arg(Shown(lockPath));
     }
-    // QLockFile keeps the system's reason to itself; trying the same creation brings it out.
+    // QLockFile keeps the system's reason to itself; making the same file brings it out.
     QFile probe(lockPath);
-    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    QString reason;
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        reason = probe.errorString();
+    } else {
+        if (probe.write("0\n", 2) != 2) {
+            reason = probe.errorString();
+        }
         probe.close();
         probe.remove();
-        return QStringLiteral("the lock file %1 could not be written").arg(Shown(lockPath));
     }
-    return QStringLiteral("the lock file %1 cannot be made: %2")
-        .arg(Shown(lockPath), probe.errorString());
+    if (reason.isEmpty()) {
+        return QStringLiteral("the lock file %1 could not be made").arg(Shown(lockPath));
+    }
+    return QStringLiteral("the lock file %1 cannot be made: %2").arg(Shown(lockPath), reason);
 }
 
 bool SyncToDisk(QFile& file) {
@@ -327,6 +334,9 @@ void BestTimesFile::Show(const BestTimesTable& table) {
 bool BestTimesFile::KeepDamagedAside(const QString& fault) {
     const QString path = Path();
     const Result<QString> aside = MoveAside(path);
+    if (!aside && saveFailureTold_) {
+        return false;
+    }
     QString message = QStringLiteral("The best times could not be read from\n%1\n(%2).\n\n")
                           .arg(Shown(path), fault);
     message += loading_ ? QStringLiteral("The table of best times has been reset.")
