@@ -259,7 +259,10 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
     const QString lockPath = Path() + QLatin1String(kLockSuffix);
     QLockFile lock(lockPath);
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs)) {
+    // A copy killed between making the lock file and writing its number into it leaves it
+    // empty, which QLockFile holds as live until it is old; after the wait it is surely dead.
+    if (!lock.tryLock(kLockWaitMs) &&
+        !(QFileInfo(lockPath).size() == 0 && lock.removeStaleLockFile() && lock.tryLock(0))) {
         return failed(LockFailure(lock, lockPath));
     }
 
