@@ -201,8 +201,8 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         // A kill after the new file is written and before it is renamed over the old one
         // leaves that hidden copy, and a kill while locked leaves the lock: the next start
         // removes the copy and takes the lock over.
-        static const QRegularExpression temporary(
-            QStringLiteral("^(\\.HiTable\\.dat\\.zaprion-tmp-[A-Za-z0-9]{6}|HiTable\\.dat\\.lock)$"));
+        static const QRegularExpression temporary(QStringLiteral(
+            "^(\\.HiTable\\.dat\\.zaprion-tmp-[A-Za-z0-9]{6}|HiTable\\.dat\\.lock)$"));
         const QStringList leftovers = listing.filter(temporary);
         leftoversRemoved += leftovers.size();
         for (const QString& name : leftovers) {
@@ -237,8 +237,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         BestTimesTable table;
         QStringList told;
         BestTimesFile file(
-            table, [&told](const QString& message) { told << message; },
-            prog);
+            table, [&told](const QString& message) { told << message; }, prog);
         file.LoadTimes();
         QVERIFY2(told.isEmpty(), qPrintable(told.join("\n")));
         BestTimesTable expected;

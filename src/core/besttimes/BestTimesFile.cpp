@@ -1,11 +1,13 @@
 #include "core/besttimes/BestTimesFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <filesystem>
 #include <system_error>
@@ -28,6 +30,7 @@ constexpr int kMaxAsideNumber = 99;
 // A save takes milliseconds; a lock this old from a copy that still runs is a hung copy.
 constexpr int kStaleLockMs = 10000;
 constexpr int kTemporaryLetters = 6;
+constexpr int kLockStepMs = 5;
 
 // The platform takes paths as the system's own file-name bytes (the ANSI code page on Windows,
 // UTF-8 on Linux), which is what QFile::encodeName gives.
@@ -119,6 +122,20 @@ QString LockFailure(const QLockFile& lock, const QString& lockPath) {
         return QStringLiteral("the lock file %1 could not be made").arg(Shown(lockPath));
     }
     return QStringLiteral("the lock file %1 cannot be made: %2").arg(Shown(lockPath), reason);
+}
+
+// QLockFile's own wait doubles its sleep up to seconds, so a copy that saves often could
+// keep another out for the whole wait; short steps take the lock as soon as it is free.
+bool TakeLock(QLockFile& lock) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(kLockWaitMs)) {
+            return false;
+        }
+        QThread::msleep(kLockStepMs);
+    }
+    return true;
 }
 
 bool SyncToDisk(QFile& file) {
@@ -261,7 +278,7 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
     lock.setStaleLockTime(kStaleLockMs);
     // A copy killed between making the lock file and writing its number into it leaves it
     // empty, which QLockFile holds as live until it is old; after the wait it is surely dead.
-    if (!lock.tryLock(kLockWaitMs) &&
+    if (!TakeLock(lock) &&
         !(QFileInfo(lockPath).size() == 0 && lock.removeStaleLockFile() && lock.tryLock(0))) {
         return failed(LockFailure(lock, lockPath));
     }
