@@ -1,5 +1,6 @@
 #include "core/besttimes/BestTimesFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,7 @@ constexpr int kMaxAsideNumber = 99;
 constexpr int kStaleLockMs = 10000;
 constexpr int kTemporaryLetters = 6;
 constexpr int kLockStepMs = 5;
+constexpr int kEmptyLockMs = 500;
 
 // The platform takes paths as the system's own file-name bytes (the ANSI code page on Windows,
 // UTF-8 on Linux), which is what QFile::encodeName gives.
@@ -126,12 +128,20 @@ QString LockFailure(const QLockFile& lock, const QString& lockPath) {
 
 // QLockFile's own wait doubles its sleep up to seconds, so a copy that saves often could
 // keep another out for the whole wait; short steps take the lock as soon as it is free.
-bool TakeLock(QLockFile& lock) {
+// A copy killed between making the lock file and writing its number into it leaves it empty,
+// which QLockFile holds as live until it is old; a live copy fills it at once.
+bool TakeLock(QLockFile& lock, const QString& lockPath) {
     QElapsedTimer waited;
     waited.start();
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(kLockWaitMs)) {
             return false;
+        }
+        const QFileInfo info(lockPath);
+        if (info.size() == 0 &&
+            info.lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockMs) {
+            lock.removeStaleLockFile();
+            continue;
         }
         QThread::msleep(kLockStepMs);
     }
@@ -200,7 +210,16 @@ void BestTimesFile::LoadTimes() {
         }
         return;
     }
-    RemoveLeftovers(folder_);
+    {
+        // Under the lock: the temporary copy of another copy's save in progress is not a
+        // leftover. Without the lock they wait for the next start.
+        const QString lockPath = Path() + QLatin1String(kLockSuffix);
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(kStaleLockMs);
+        if (QFileInfo(folder_).isDir() && TakeLock(lock, lockPath)) {
+            RemoveLeftovers(folder_);
+        }
+    }
     const Current current = ReadCurrent();
     switch (current.state) {
         case State::Table:
@@ -276,10 +295,7 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
     const QString lockPath = Path() + QLatin1String(kLockSuffix);
     QLockFile lock(lockPath);
     lock.setStaleLockTime(kStaleLockMs);
-    // A copy killed between making the lock file and writing its number into it leaves it
-    // empty, which QLockFile holds as live until it is old; after the wait it is surely dead.
-    if (!TakeLock(lock) &&
-        !(QFileInfo(lockPath).size() == 0 && lock.removeStaleLockFile() && lock.tryLock(0))) {
+    if (!TakeLock(lock, lockPath)) {
         return failed(LockFailure(lock, lockPath));
     }
 
