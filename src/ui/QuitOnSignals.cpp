@@ -83,7 +83,18 @@ void QuitOnSignals::CloseEverything() {
         return;
     }
     closing_ = true;
+    qApp->installEventFilter(this);
     CloseStep();
+}
+
+bool QuitOnSignals::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->isWindow()) {
+            QTimer::singleShot(0, this, &QuitOnSignals::CloseStep);
+        }
+    }
+    return false;
 }
 
 void QuitOnSignals::CloseStep() {

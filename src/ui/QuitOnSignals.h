@@ -18,6 +18,11 @@ public:
     // every window.
     void CloseEverything();
 
+protected:
+    // Once ending, a window shown later (the main window after a start-up message) is closed
+    // too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SignalArrived();
     void CloseStep();
