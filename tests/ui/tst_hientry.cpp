@@ -183,6 +183,19 @@ private slots:
         }
     }
 
+    // Another copy of the game stored a better time while the name was typed: the entry goes
+    // to the place it really takes, and the dialog says so.
+    void placeTakenMeanwhileShowsTheTruePlace() {
+        HiEntry dialog(table, *file, 250);
+        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 1st"));
+        table.times[1] = 100;  // what the file now holds
+        clickOK(dialog);
+        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 2nd"));
+        QCOMPARE(table.times[1], Ticks{100});
+        QCOMPARE(table.names[2], std::string("Anon"));
+        QCOMPARE(table.times[2], Ticks{250});
+    }
+
     // The game never opens it for such a time; if anything does, no entry is touched.
     void timeWithoutAPlaceChangesNoEntry() {
         table = SteppedTable();
