@@ -64,7 +64,9 @@ struct NoPlaces final : TimesFile {
         table.ResetTimes();
         table.times.fill(0);
     }
-    bool SaveTimes() override { return true; }
+    void Refresh() override {}
+    Stored StoreEntry(const std::string&, Ticks) override { return {0, true}; }
+    bool ResetTimes() override { return true; }
 };
 
 // "m:ss.hh" back to ticks; nullopt for the status texts.
@@ -437,11 +439,12 @@ int Child(bool zaprion, int& argc, char** argv) {
     if (zaprion) {
         // As the game's main() does.
         SetUpApplication();
-        // The best-times file is read (or created) beside the benchmark, as the game does
-        // beside itself.
-        file.emplace(table, [](const QString& message) {
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-        });
+        // The best-times file is read (or created) beside the benchmark, as a portable copy
+        // of the game does beside itself.
+        file.emplace(
+            table,
+            [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); },
+            QCoreApplication::applicationDirPath());
         window = std::make_unique<ZaprWin>(table, *file, random);
     } else {
         auto* main = new QMainWindow;

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList told;
     BestTimesFile hiFile(
         table, [&told](const QString& message) { told << message; },
-        BestTimesLocations{prog, BaseFolder() + "/data"});
+        prog);
     hiFile.LoadTimes();
 
     FUZZ_CHECK(table.names[0] == "entry 0");

@@ -14,7 +14,8 @@ struct FakeRandom : RandomSource {
     float Next() override { return next; }
 };
 
-// A best-times file that keeps what each save wrote, in memory.
+// A best-times file that keeps what each save wrote, in memory. The table in memory stands
+// for the file as it is now.
 struct MemoryTimesFile : TimesFile {
     BestTimesTable& table;
     int loads = 0;
@@ -24,7 +25,19 @@ struct MemoryTimesFile : TimesFile {
         ++loads;
         table.ResetTimes();
     }
-    bool SaveTimes() override {
+    void Refresh() override {}
+    Stored StoreEntry(const std::string& name, Ticks time) override {
+        const int place = table.FindPlace(time);
+        if (place > 0) {
+            table.MakeRoom(place);
+            table.names[place] = name;
+            table.times[place] = time;
+        }
+        saves.push_back(table);
+        return {place, true};
+    }
+    bool ResetTimes() override {
+        table.ResetTimes();
         saves.push_back(table);
         return true;
     }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -89,3 +90,12 @@ private:
     QTimer poll_;
     QPointer<QDialog> last_;
 };
+
+// A step that presses one button of a message box.
+inline ModalScript::Step Press(QMessageBox::StandardButton which) {
+    return [which](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY2(box != nullptr && box->button(which) != nullptr, qPrintable(dialog.objectName()));
+        box->button(which)->click();
+    };
+}

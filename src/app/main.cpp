@@ -1,8 +1,9 @@
 #include <QApplication>
-#include <QFileInfo>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
@@ -12,15 +13,21 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     SetUpApplication();
+    QuitOnSignals politeEnd;
 
     BestTimesTable table;
     ZaprWin* window = nullptr;
-    BestTimesFile file(table, [&window](const QString& message) { ShowMessage(window, message); });
-    // The history lives beside the best times.
-    HistoryRecorder history(QFileInfo(file.SavePath()).absolutePath(),
-                            [&window](const QString& message) { ShowMessage(window, message); });
+    auto tell = [&window](const QString& message) { ShowMessage(window, message); };
+    const Result<QString> folder = DataFolder();
+    BestTimesFile file(table, tell, folder);
+    // The history lives beside the best times; with no folder for them, the player has been
+    // told once already.
+    std::optional<HistoryRecorder> history;
+    if (folder) {
+        history.emplace(*folder, tell);
+    }
     ClockSeededRandom random;
-    ZaprWin mainWindow(table, file, random, {}, &history);
+    ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);
     window = &mainWindow;
     mainWindow.show();
     return QApplication::exec();

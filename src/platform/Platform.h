@@ -59,6 +59,10 @@ std::u16string FromCodePage(const std::string& bytes);
 // Folder of the running program, without a trailing separator.
 std::string ProgramFolder();
 
+// The home folder the user's account names (Linux: the password database), for when HOME is
+// not set; empty when there is none (always on Windows, where %APPDATA% is used instead).
+std::string AccountHomeFolder();
+
 // The separator the program appends before a file name in its folder.
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
@@ -44,18 +45,30 @@ bool IsAnon(const QString& typed) {
 
 std::string StoredName(const QString& typed) {
     const QString name = IsAnon(typed) ? QString::fromLatin1(kAnon) : typed;
-    // Counted in characters, not UTF-16 units, so a character outside the code page is
-    // cut whole and becomes one '?'.
     std::u32string kept;
     for (const char32_t c : name.toStdU32String()) {
-        if (kept.size() == kMaxNameLength) {
-            break;
-        }
         if (!IsControl(c)) {
             kept.push_back(c);
         }
     }
-    return platform::ToCodePage(QString::fromStdU32String(kept).toStdU16String());
+    // Composed first, so that an e typed with a combining accent is the code page's é. Then
+    // counted and converted as the player sees characters: an emoji made of several code
+    // points is one character, cut whole and shown as one '?'.
+    const QString visible =
+        QString::fromStdU32String(kept).normalized(QString::NormalizationForm_C);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, visible);
+    std::string stored;
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end != -1 && count < kMaxNameLength;
+         end = graphemes.toNextBoundary()) {
+        const std::string bytes =
+            platform::ToCodePage(visible.mid(start, end - start).toStdU16String());
+        stored += bytes.size() == 1 ? bytes : std::string("?");
+        start = end;
+        ++count;
+    }
+    return stored;
 }
 
 HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent)
@@ -87,13 +100,17 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
 
     playerName_->setFocus();
 
-    // Load: finds the place and makes room; the label keeps its own name when there is none.
+    // Load: the place against the table as the file holds it now; the label keeps its own
+    // name when there is none. The table itself changes only when the entry is stored.
+    file_.Refresh();
     place_ = table_.FindPlace(time_);
-    if (place_ == 0) {
-        return;
+    if (place_ != 0) {
+        placeText_->setText(PlaceSentence(place_));
     }
-    table_.MakeRoom(place_);
-    placeText_->setText(PlaceSentence(place_));
+}
+
+HiEntry::~HiEntry() {
+    StoreEntry();
 }
 
 void HiEntry::CloseButtonClick() {
@@ -117,10 +134,12 @@ void HiEntry::StoreEntry() {
     if (IsAnon(playerName_->text())) {
         playerName_->setText(QString::fromLatin1(kAnon));
     }
-    // A time that takes no place fills nothing; the file is still written as OK promises.
-    if (place_ >= 1 && place_ <= kPlaces) {
-        table_.names[place_] = StoredName(playerName_->text());
-        table_.times[place_] = time_;
+    // Placed against the file as it is at this moment, which another copy of the game may
+    // have changed; the sentence then tells the place the entry really took. A time that
+    // takes no place fills nothing, and the file is still written as OK promises.
+    const TimesFile::Stored stored = file_.StoreEntry(StoredName(playerName_->text()), time_);
+    if (stored.place != 0 && stored.place != place_) {
+        place_ = stored.place;
+        placeText_->setText(PlaceSentence(place_));
     }
-    file_.SaveTimes();
 }

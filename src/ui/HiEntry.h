@@ -1,4 +1,4 @@
-// The name entry after a game that earns a place: makes room when it loads, stores the
+// The name entry after a game that earns a place: tells the place when it loads, stores the
 // name and the time when it closes.
 #pragma once
 
@@ -23,15 +23,19 @@ QString PlaceSentence(int place);
 // The prompt left in place, in any case, or nothing typed at all; compared untrimmed.
 bool IsAnon(const QString& typed);
 // The name as the table holds it: "Anon" for IsAnon, control characters removed (a pasted
-// line break must not split a line of the file), cut to ten characters, in the code page.
+// line break must not split a line of the file), composed (NFC), cut to ten characters as the
+// player sees them (grapheme clusters), in the code page with one '?' for each character it
+// cannot hold.
 std::string StoredName(const QString& typed);
 
 class HiEntry : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load: finds the place of `time` and makes room for it.
+    // Constructing the dialog is its Load: finds the place of `time`.
     HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent = nullptr);
+    // The program ending under an open dialog still stores the entry.
+    ~HiEntry() override;
 
     void CloseButtonClick();
 
@@ -39,8 +43,8 @@ public:
     void reject() override;
 
 protected:
-    // Any other close (window manager, Alt+F4) stores the entry as OK does, so the table
-    // never keeps the duplicate that MakeRoom left.
+    // Any other close (window manager, Alt+F4, the program asked to end) stores the entry as
+    // OK does, so an earned place is never lost.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,11 +3,13 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -30,6 +32,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int le
 }
 
 }  // namespace
+
+bool ConfirmClearTimes(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
+                    QStringLiteral("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setObjectName(QStringLiteral("ConfirmClear"));
+    // The Hall of Fame opens with the focus on Reset Times: a stray Enter must not clear.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 
 HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,12 +80,16 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::CmdResetClick);
     connect(cmdOK_, &QPushButton::clicked, this, &HiTable::CmdOKClick);
 
+    // The table as the file holds it now: another copy of the game may have changed it.
+    file_.Refresh();
     FillRows();
 }
 
 void HiTable::CmdResetClick() {
-    table_.ResetTimes();
-    file_.SaveTimes();
+    if (!ConfirmClearTimes(this)) {
+        return;
+    }
+    file_.ResetTimes();
     FillRows();
 }
 

@@ -11,6 +11,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+// "Clear all ten best times?" with Yes and No; No is the default and Escape's answer.
+// True only for Yes.
+bool ConfirmClearTimes(QWidget* parent);
+
 class HiTable : public QDialog {
     Q_OBJECT
 

@@ -295,8 +295,9 @@ void ZaprWin::ShowStatistics() {
 }
 
 void ZaprWin::ClearBestTimes() {
-    table_.ResetTimes();
-    file_.SaveTimes();
+    if (ConfirmClearTimes(this)) {
+        file_.ResetTimes();
+    }
 }
 
 void ZaprWin::Exit() {

@@ -29,7 +29,7 @@ QProcessEnvironment ChildEnvironment(const QString& platform, const QString& hom
 }
 
 bool ContainsBestTimes(const QString& folder) {
-    QDirIterator files(folder, {QStringLiteral("HiTable.dat")}, QDir::Files,
+    QDirIterator files(folder, {QStringLiteral("HiTable.dat")}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     return files.hasNext();
 }

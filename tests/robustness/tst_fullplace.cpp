@@ -178,7 +178,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
             told << message;
             ShowMessage(win.get(), message);
         },
-        BestTimesLocations{prog, dir.filePath("data")});
+        prog);
     OpenWindow(&file);
     QVERIFY(told.isEmpty());
     auto* hit = child<QPushButton>("HitBtn");

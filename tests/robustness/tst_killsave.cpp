@@ -198,11 +198,11 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
 
         const QFileInfo info(path);
         QStringList listing = Listing(prog);
-        // QSaveFile links its finished copy in under a temporary name just before renaming it
-        // over the file, and a link is replaced by renaming HiTable.dat.new over it: a kill
-        // in between leaves that copy, which the next start removes.
-        static const QRegularExpression temporary(
-            QStringLiteral("^HiTable\\.dat(\\.new|(\\.new)?\\.[A-Za-z]{6})$"));
+        // A kill after the new file is written and before it is renamed over the old one
+        // leaves that hidden copy, and a kill while locked leaves the lock: the next start
+        // removes the copy and takes the lock over.
+        static const QRegularExpression temporary(QStringLiteral(
+            "^(\\.HiTable\\.dat\\.zaprion-tmp-[A-Za-z0-9]{6}|HiTable\\.dat\\.lock)$"));
         const QStringList leftovers = listing.filter(temporary);
         leftoversRemoved += leftovers.size();
         for (const QString& name : leftovers) {
@@ -237,8 +237,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         BestTimesTable table;
         QStringList told;
         BestTimesFile file(
-            table, [&told](const QString& message) { told << message; },
-            BestTimesLocations{prog, dir.filePath("data")});
+            table, [&told](const QString& message) { told << message; }, prog);
         file.LoadTimes();
         QVERIFY2(told.isEmpty(), qPrintable(told.join("\n")));
         BestTimesTable expected;
@@ -248,7 +247,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
             expected.ResetTimes();
         }
         QVERIFY(table == expected);
-        QVERIFY(file.SaveTimes());
+        QVERIFY2(file.SaveTimes(), qPrintable(told.join("\n")));
         QCOMPARE(Listing(prog), QStringList{"HiTable.dat"});
         QVERIFY(!QFileInfo(path).isSymLink());
         onDisk = expected;

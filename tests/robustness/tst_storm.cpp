@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -98,10 +99,10 @@ class Storm : public QObject {
 public:
     Storm(std::uint64_t seed, int events, const QString& folder)
         : rng_(seed), random_(seed ^ 0x5eed), eventsLeft_(events) {
-        where_ = {folder + "/prog", folder + "/data"};
-        QDir().mkpath(where_.programFolder);
+        const QString prog = folder + "/prog";
+        QDir().mkpath(prog);
         file_ = std::make_unique<BestTimesFile>(
-            table_, [this](const QString& message) { told_ << message; }, where_);
+            table_, [this](const QString& message) { told_ << message; }, prog);
         win_ = std::make_unique<ZaprWin>(table_, *file_, random_, [this] { return now_; });
         win_->installEventFilter(&refuser_);
         win_->show();
@@ -170,7 +171,8 @@ private:
     // Closes what is open; once nothing is, the storm is over.
     void WindDown() {
         if (QWidget* modal = Modal()) {
-            if (auto* entry = qobject_cast<HiEntry*>(modal)) {
+            if (ConfirmedClear(*modal)) {
+            } else if (auto* entry = qobject_cast<HiEntry*>(modal)) {
                 entry->findChild<QPushButton*>("CloseButton")->click();
             } else {
                 static_cast<QDialog*>(modal)->done(QDialog::Rejected);
@@ -219,7 +221,21 @@ private:
         }
     }
 
+    // Clearing asks first; the storm always answers Yes, so a clear is a clear.
+    static bool ConfirmedClear(QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (box == nullptr || modal.objectName() != QStringLiteral("ConfirmClear")) {
+            return false;
+        }
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    }
+
     void OnDialog(QWidget& modal) {
+        if (ConfirmedClear(modal)) {
+            Count("clearing confirmed");
+            return;
+        }
         if (Roll(100) < 25) {
             Advance();
             return;
@@ -508,12 +524,7 @@ private:
                 return;
             }
         }
-        // The name entry makes room when it opens and fills the place when it closes; in
-        // between the table is mid-change and the file still holds the last complete one.
-        if (win_->findChild<HiEntry*>() != nullptr) {
-            return;
-        }
-        QFile file(file_->SavePath());
+        QFile file(file_->Path());
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         const auto decoded = DecodeTable(std::string_view(bytes.constData(), bytes.size()));
         BestTimesTable fromFile = table_;
@@ -621,7 +632,6 @@ private:
     QString failure_;
     std::function<void()> done_;
 
-    BestTimesLocations where_;
     BestTimesTable table_;
     QStringList told_;
     std::unique_ptr<BestTimesFile> file_;

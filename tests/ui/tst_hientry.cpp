@@ -78,6 +78,19 @@ private slots:
             << QString(10000, QLatin1Char('w')) << std::string(10, 'w');
         QTest::newRow("a lone surrogate becomes ?")
             << QString(QChar(0xD800)) + "Ann" << std::string("?Ann");
+        QTest::newRow("e with a combining acute is the code page's e-acute")
+            << QString::fromUtf16(u"Rene\u0301") << std::string("Ren\xE9");
+        QTest::newRow("ten decomposed letters are ten characters")
+            << QString::fromUtf16(u"e\u0301").repeated(11) << std::string(10, '\xE9');
+        QTest::newRow("a letter with two accents the code page lacks is one ?")
+            << QString::fromUtf16(u"Ae\u0323\u0301b") << std::string("A?b");
+        QTest::newRow("a family emoji of seven code points is one ?")
+            << QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466Jo")
+            << std::string("?Jo");
+        QTest::newRow("a flag of two code points is one ?")
+            << QString::fromUtf16(u"\U0001F1EB\U0001F1F7 Fan") << std::string("? Fan");
+        QTest::newRow("emoji count once each in the cut to ten")
+            << QString::fromUtf16(u"\U0001F44D\U0001F3FD").repeated(12) << std::string(10, '?');
     }
 
     // Whatever character is typed, the stored name holds no control byte and comes back from
@@ -131,17 +144,16 @@ private slots:
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
-    void loadMakesRoomAndOKStoresAndSaves() {
+    void loadTellsThePlaceAndOKStoresAndSaves() {
         table.names[9] = "Ninth";
         HiEntry dialog(table, *file, 250);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Congratulations!!"));
         QCOMPARE(playerName(dialog)->text(), QStringLiteral("Enter Your Name"));
         QCOMPARE(child<QPushButton>(dialog, "CloseButton")->text(), QStringLiteral("OK"));
         QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 1st"));
-        // Room made at place 1: it holds entry 0's copy, the old ninth moved to tenth.
-        QCOMPARE(table.names[1], std::string());
-        QCOMPARE(table.times[1], Ticks{0});
-        QCOMPARE(table.names[10], std::string("Ninth"));
+        // Nothing changes until the entry is stored against the file as it is then.
+        QCOMPARE(table.names[1], std::string(kDefaultName));
+        QCOMPARE(table.names[9], std::string("Ninth"));
         QVERIFY(file->saves.empty());
 
         dialog.show();
@@ -151,6 +163,7 @@ private slots:
         QCOMPARE(table.names[1], std::string("Zed"));
         QCOMPARE(table.times[1], Ticks{250});
         QCOMPARE(table.names[2], std::string(kDefaultName));
+        QCOMPARE(table.names[10], std::string("Ninth"));
         QCOMPARE(file->saves.size(), size_t{1});
         QCOMPARE(file->saves[0], table);
     }
@@ -160,7 +173,7 @@ private slots:
         const BestTimesTable before = table;
         HiEntry dialog(table, *file, 999);
         QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 10th"));
-        QCOMPARE(table.names[10], std::string("P9"));
+        QCOMPARE(table, before);
         clickOK(dialog);
         QCOMPARE(table.names[10], std::string("Anon"));
         QCOMPARE(table.times[10], Ticks{999});
@@ -168,6 +181,19 @@ private slots:
             QCOMPARE(table.names[i], before.names[i]);
             QCOMPARE(table.times[i], before.times[i]);
         }
+    }
+
+    // Another copy of the game stored a better time while the name was typed: the entry goes
+    // to the place it really takes, and the dialog says so.
+    void placeTakenMeanwhileShowsTheTruePlace() {
+        HiEntry dialog(table, *file, 250);
+        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 1st"));
+        table.times[1] = 100;  // what the file now holds
+        clickOK(dialog);
+        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 2nd"));
+        QCOMPARE(table.times[1], Ticks{100});
+        QCOMPARE(table.names[2], std::string("Anon"));
+        QCOMPARE(table.times[2], Ticks{250});
     }
 
     // The game never opens it for such a time; if anything does, no entry is touched.

@@ -6,6 +6,7 @@
 #include "FindChild.h"
 
 #include "DialogFakes.h"
+#include "ModalScript.h"
 #include "ui/HiTable.h"
 
 class TestHiTable : public QObject {
@@ -92,7 +93,11 @@ private slots:
     void resetResetsSavesAndRefills() {
         HiTable dialog(table, *file);
         dialog.show();
-        click(dialog, "CmdReset");
+        {
+            ModalScript yes{Press(QMessageBox::Yes)};
+            click(dialog, "CmdReset");
+            QCOMPARE(yes.handled, 1);
+        }
         QVERIFY(dialog.isVisible());
         BestTimesTable defaults;
         defaults.ResetTimes();
@@ -104,8 +109,61 @@ private slots:
             QCOMPARE(rowScore(dialog, i), QStringLiteral("1:00.00"));
         }
         // On a table that holds the defaults already, the file is written again.
+        ModalScript yes{Press(QMessageBox::Yes)};
         click(dialog, "CmdReset");
         QCOMPARE(file->saves.size(), size_t{2});
+    }
+
+    // One key after typing a name must not wipe the table: only Yes resets.
+    void resetAsksFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("Yes") << "yes" << true;
+        QTest::newRow("No") << "no" << false;
+        QTest::newRow("Enter takes the default, No") << "enter" << false;
+        QTest::newRow("Space presses the focused button, No") << "space" << false;
+        QTest::newRow("Escape answers No") << "escape" << false;
+        QTest::newRow("title-bar close answers No") << "close" << false;
+    }
+    void resetAsksFirst() {
+        QFETCH(QString, answer);
+        QFETCH(bool, reset);
+        const BestTimesTable before = table;
+        HiTable dialog(table, *file);
+        dialog.show();
+        QString title;
+        QString text;
+        ModalScript script{[&](QDialog& asked) {
+            auto& box = static_cast<QMessageBox&>(asked);
+            title = box.windowTitle();
+            text = box.text();
+            QCOMPARE(box.defaultButton(), box.button(QMessageBox::No));
+            QCOMPARE(QApplication::focusWidget(), box.button(QMessageBox::No));
+            if (answer == "yes") {
+                box.button(QMessageBox::Yes)->click();
+            } else if (answer == "no") {
+                box.button(QMessageBox::No)->click();
+            } else if (answer == "enter") {
+                QTest::keyClick(&box, Qt::Key_Return);
+            } else if (answer == "space") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            } else if (answer == "escape") {
+                QTest::keyClick(&box, Qt::Key_Escape);
+            } else {
+                box.close();
+            }
+            QVERIFY(!box.isVisible());
+        }};
+        click(dialog, "CmdReset");
+        QCOMPARE(script.handled, 1);
+        QCOMPARE(title, QStringLiteral("Zaprion"));
+        QCOMPARE(text, QStringLiteral("Clear all ten best times?"));
+        BestTimesTable defaults;
+        defaults.ResetTimes();
+        QCOMPARE(table, reset ? defaults : before);
+        QCOMPARE(file->saves.size(), size_t{reset ? 1u : 0u});
+        QCOMPARE(rowName(dialog, 1),
+                 reset ? QStringLiteral("!! Zaprion !!") : QStringLiteral("P1"));
     }
 
     void focusStartsAtResetAndNoButtonIsDefault() {

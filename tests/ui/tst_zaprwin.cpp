@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalScript.h"
 #include "WindowRig.h"
 #include "ui/ImageStore.h"
 
@@ -149,7 +150,9 @@ private slots:
         click();
         advance(250);
         advance(50);
+        ModalScript yes{Press(QMessageBox::Yes)};
         win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(yes.handled, 1);
         QCOMPARE(file->saves.size(), std::size_t{1});
         QCOMPARE(file->saves.back().times[10], kDefaultTime);
         QVERIFY(counting());
@@ -188,6 +191,16 @@ private slots:
         QCOMPARE(games->at(1).outcome, GameOutcome::Foul);
         QCOMPARE(games->at(1).input, PressInput::Mouse);
         QVERIFY(told.isEmpty());
+    }
+
+    void clearTimesAnsweredNoKeepsTheTable() {
+        table.times[10] = 100;
+        const BestTimesTable before = table;
+        ModalScript no{Press(QMessageBox::No)};
+        win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
+        QCOMPARE(no.handled, 1);
+        QCOMPARE(table, before);
+        QVERIFY(file->saves.empty());
     }
 
     void exitDuringTheFoulPauseEndsAtOnce() {

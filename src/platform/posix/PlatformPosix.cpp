@@ -1,6 +1,7 @@
 // Linux backend of the platform layer.
 #include <errno.h>
 #include <iconv.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -324,6 +325,21 @@ std::string ProgramFolder() {
             return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
         }
         buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string AccountHomeFolder() {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        return found != nullptr && found->pw_dir != nullptr ? std::string(found->pw_dir)
+                                                            : std::string();
     }
 }
 

@@ -161,4 +161,8 @@ std::string ProgramFolder() {
     }
 }
 
+std::string AccountHomeFolder() {
+    return {};
+}
+
 }  // namespace platform

@@ -1,8 +1,10 @@
 // Loading and saving HiTable.dat on a real disk, in temporary folders.
+#include <QLockFile>
 #include <QtTest>
 
 #include <csignal>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileFixtures.h"
@@ -52,9 +54,9 @@ bool SameEntries(const BestTimesTable& a, const BestTimesTable& b) {
 
 // One program run: a table, its file routines and what the player was told.
 struct Run {
-    explicit Run(const BestTimesLocations& where)
+    explicit Run(const Result<QString>& folder)
         : file(
-              table, [this](const QString& message) { told << message; }, where) {}
+              table, [this](const QString& message) { told << message; }, folder) {}
     BestTimesTable table;
     QStringList told;
     BestTimesFile file;
@@ -91,19 +93,26 @@ private slots:
     void failedSaveKeepsOldFileAndTable_data();
     void failedSaveKeepsOldFileAndTable();
     void failureIsToldAgainOnlyAfterASaveSucceeded();
-    void leftoversOfAKilledSaveAreRemovedAtStart_data();
-    void leftoversOfAKilledSaveAreRemovedAtStart();
+    void onlyOurOwnLeftoversAreRemovedAtStart_data();
+    void onlyOurOwnLeftoversAreRemovedAtStart();
     void symlinkIsReplacedNotWrittenThrough_data();
     void symlinkIsReplacedNotWrittenThrough();
-    void missingProgramFolderFallsBackToDataFolder();
-    void readOnlyProgramFolder_data();
-    void readOnlyProgramFolder();
+    void twoCopiesShareOneFile_data();
+    void twoCopiesShareOneFile();
+    void heldLockRefusesTheSaveAndTheNextSaveCatchesUp();
+    void lockOfAKilledCopyIsTakenOver();
+    void unreadableFileIsLeftAlone_data();
+    void unreadableFileIsLeftAlone();
+    void reasonsNameTheRealCause_data();
+    void reasonsNameTheRealCause();
+    void dataFolderChoice_data();
+    void dataFolderChoice();
     void fileExists_data();
     void fileExists();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
-    BestTimesLocations where_;
+    QString where_;  // the folder of the file
     QString prog_;
     QString path_;
 };
@@ -118,7 +127,7 @@ void TestHiFile::init() {
     QVERIFY(dir_->isValid());
     prog_ = dir_->filePath("prog");
     QVERIFY(QDir().mkpath(prog_));
-    where_ = {prog_, dir_->filePath("user/data")};
+    where_ = prog_;
     path_ = prog_ + "/HiTable.dat";
 }
 
@@ -315,7 +324,7 @@ void TestHiFile::failedSaveKeepsOldFileAndTable_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("disk full (file size limit)") << int(DiskFull);
     QTest::newRow("folder named HiTable.dat in the way") << int(FolderInTheWay);
-    QTest::newRow("program and data folders under a regular file") << int(FolderUnderAFile);
+    QTest::newRow("data folder under a regular file") << int(FolderUnderAFile);
 }
 
 void TestHiFile::failedSaveKeepsOldFileAndTable() {
@@ -331,7 +340,7 @@ void TestHiFile::failedSaveKeepsOldFileAndTable() {
             break;
         case FolderUnderAFile:
             WriteBytes(dir_->filePath("plain"), "a file");
-            where_ = {dir_->filePath("plain/prog"), dir_->filePath("plain/data")};
+            where_ = dir_->filePath("plain/data");
             path_ = dir_->filePath("plain/data/HiTable.dat");
             break;
     }
@@ -373,40 +382,36 @@ void TestHiFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
     QCOMPARE(run.told.size(), 2);
 }
 
-void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart_data() {
+void TestHiFile::onlyOurOwnLeftoversAreRemovedAtStart_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("QSaveFile's copy, linked in before its rename")
-        << "HiTable.dat.FIpesX" << int(Ordinary) << true;
-    QTest::newRow("the copy that was to replace a link")
-        << "HiTable.dat.new" << int(Ordinary) << true;
-    QTest::newRow("QSaveFile's copy of that") << "HiTable.dat.new.aBcDeF" << int(Ordinary) << true;
-    QTest::newRow("the folder probe's copy") << "HiTable.dat.probe.QwErTy" << int(Ordinary) << true;
+    QTest::newRow("the temporary copy of a killed save")
+        << ".HiTable.dat.zaprion-tmp-FIp3sX" << int(Ordinary) << true;
+    QTest::newRow("a player's Backup") << "HiTable.dat.Backup" << int(Ordinary) << false;
+    QTest::newRow("a player's MyCopy") << "HiTable.dat.MyCopy" << int(Ordinary) << false;
+    QTest::newRow("a player's Oldest") << "HiTable.dat.Oldest" << int(Ordinary) << false;
+    QTest::newRow("a player's .new") << "HiTable.dat.new" << int(Ordinary) << false;
+    QTest::newRow("six mixed letters, as an older save named its copy")
+        << "HiTable.dat.FIpesX" << int(Ordinary) << false;
     QTest::newRow("a damaged file kept aside") << "HiTable.dat.damaged" << int(Ordinary) << false;
-    QTest::newRow("the second one kept aside") << "HiTable.dat.damaged.1" << int(Ordinary) << false;
-    QTest::newRow("another name") << "HiTable.dat.bak" << int(Ordinary) << false;
-    QTest::newRow("a player's backup of six letters")
-        << "HiTable.dat.backup" << int(Ordinary) << false;
-    QTest::newRow("the same in capitals") << "HiTable.dat.BACKUP" << int(Ordinary) << false;
-    QTest::newRow("digits are not QSaveFile's") << "HiTable.dat.2024ab" << int(Ordinary) << false;
-    QTest::newRow("a folder of that name") << "HiTable.dat.FIpesX" << int(Folder) << false;
+    QTest::newRow("our prefix with a longer tail")
+        << ".HiTable.dat.zaprion-tmp-FIp3sX.mine" << int(Ordinary) << false;
+    QTest::newRow("a folder of our temporary name")
+        << ".HiTable.dat.zaprion-tmp-FIp3sX" << int(Folder) << false;
 }
 
-void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart() {
+void TestHiFile::onlyOurOwnLeftoversAreRemovedAtStart() {
     QFETCH(QString, name);
     QFETCH(int, kind);
     QFETCH(bool, removed);
     const QByteArray table = QByteArray::fromStdString(EncodeTable(Custom("kept")));
     WriteBytes(path_, table);
-    for (const QString& folder : {prog_, where_.dataFolder}) {
-        QVERIFY(QDir().mkpath(folder));
-        if (kind == Folder) {
-            QVERIFY(QDir().mkdir(folder + "/" + name));
-        } else {
-            WriteBytes(folder + "/" + name, "left over");
-        }
+    if (kind == Folder) {
+        QVERIFY(QDir().mkdir(prog_ + "/" + name));
+    } else {
+        WriteBytes(prog_ + "/" + name, "left over");
     }
 
     Run run(where_);
@@ -414,8 +419,284 @@ void TestHiFile::leftoversOfAKilledSaveAreRemovedAtStart() {
     QVERIFY(SameEntries(run.table, Custom("kept")));
     QVERIFY(run.told.isEmpty());
     QCOMPARE(ReadBytes(path_), table);
-    for (const QString& folder : {prog_, where_.dataFolder}) {
-        QCOMPARE(QFileInfo::exists(folder + "/" + name), !removed);
+    QCOMPARE(QFileInfo::exists(prog_ + "/" + name), !removed);
+    if (!removed && kind == Ordinary) {
+        QCOMPARE(ReadBytes(prog_ + "/" + name), QByteArray("left over"));
+    }
+}
+
+enum Sharing { BothKept, ResetThenSave, FileReplaced };
+
+// Two copies of the game, A and B, started on one folder; each change goes to the file as it
+// is at that moment.
+void TestHiFile::twoCopiesShareOneFile_data() {
+    QTest::addColumn<int>("sharing");
+    QTest::newRow("A stores X, then B stores Y: both kept, B told its true place") << int(BothKept);
+    QTest::newRow("B stores, A resets, B stores again: the reset holds") << int(ResetThenSave);
+    QTest::newRow("the player puts back an older file: A's next entry goes into it")
+        << int(FileReplaced);
+}
+
+void TestHiFile::twoCopiesShareOneFile() {
+    QFETCH(int, sharing);
+    Run a(where_);
+    Run b(where_);
+    a.file.LoadTimes();
+    b.file.LoadTimes();
+    BestTimesTable expected = Defaults();
+    switch (sharing) {
+        case BothKept: {
+            QCOMPARE(a.file.StoreEntry("Alice", 15).place, 1);
+            const TimesFile::Stored bob = b.file.StoreEntry("Bob", 30);
+            QVERIFY(bob.saved);
+            QCOMPARE(bob.place, 2);
+            expected.MakeRoom(1);
+            expected.names[1] = "Alice";
+            expected.times[1] = 15;
+            expected.MakeRoom(2);
+            expected.names[2] = "Bob";
+            expected.times[2] = 30;
+            break;
+        }
+        case ResetThenSave: {
+            QVERIFY(b.file.StoreEntry("Old", 10).saved);
+            a.file.Refresh();
+            QCOMPARE(a.table.names[1], std::string("Old"));
+            QVERIFY(a.file.ResetTimes());
+            QCOMPARE(b.file.StoreEntry("New", 20).place, 1);
+            expected.MakeRoom(1);
+            expected.names[1] = "New";
+            expected.times[1] = 20;
+            break;
+        }
+        case FileReplaced: {
+            QVERIFY(a.file.StoreEntry("Lost", 5).saved);
+            WriteBytes(path_, QByteArray::fromStdString(EncodeTable(Custom("restored"))));
+            expected = Custom("restored");
+            const int place = expected.FindPlace(200);
+            QCOMPARE(a.file.StoreEntry("Zed", 200).place, place);
+            expected.MakeRoom(place);
+            expected.names[place] = "Zed";
+            expected.times[place] = 200;
+            break;
+        }
+    }
+    QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(expected)));
+    // The copy that saved last shows the table as saved; the other one once it looks again.
+    for (Run* run : {&a, &b}) {
+        run->file.Refresh();
+        QVERIFY(SameEntries(run->table, expected));
+        QVERIFY(run->told.isEmpty());
+    }
+    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
+}
+
+void TestHiFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
+    Run run(where_);
+    run.file.LoadTimes();
+    {
+        QLockFile other(path_ + ".lock");
+        QVERIFY(other.tryLock(0));
+        const TimesFile::Stored held = run.file.StoreEntry("Held", 40);
+        QVERIFY(!held.saved);
+        QCOMPARE(held.place, 1);
+        // Kept in memory, as a failed save always is.
+        QCOMPARE(run.table.names[1], std::string("Held"));
+        QCOMPARE(ReadBytes(path_), DefaultFile());
+        QCOMPARE(run.told.size(), 1);
+        QVERIFY2(run.told[0].contains("another copy of Zaprion kept the best times locked"),
+                 qPrintable(run.told[0]));
+    }
+    // The refused entry is made first, then the new one is placed against it.
+    const TimesFile::Stored next = run.file.StoreEntry("Next", 20);
+    QVERIFY(next.saved);
+    QCOMPARE(next.place, 1);
+    const auto saved = DecodeTable(ReadBytes(path_).toStdString());
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->names[0], std::string("Next"));
+    QCOMPARE(saved->names[1], std::string("Held"));
+    QCOMPARE(saved->names[2], std::string(kDefaultName));
+    QCOMPARE(run.told.size(), 1);
+}
+
+void TestHiFile::lockOfAKilledCopyIsTakenOver() {
+    // A child takes the lock and dies holding it, as a copy killed in the middle of a save.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        QLockFile lock(path_ + ".lock");
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(path_ + ".lock"));
+
+    Run run(where_);
+    run.file.LoadTimes();
+    QVERIFY(run.file.StoreEntry("After", 10).saved);
+    QVERIFY(run.told.isEmpty());
+    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
+}
+
+enum Unreadable { NoPermissionAtAll, AnotherUsersPrivateFile };
+
+void TestHiFile::unreadableFileIsLeftAlone_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("mode 000") << int(NoPermissionAtAll);
+    QTest::newRow("another user's file of mode 600") << int(AnotherUsersPrivateFile);
+}
+
+// A file the player may not read is theirs to mend: told why, played with defaults in
+// memory, never moved or overwritten, and saved to again once it can be read.
+void TestHiFile::unreadableFileIsLeftAlone() {
+    QFETCH(int, how);
+    QVERIFY(QFile::setPermissions(dir_->path(), kOpen));
+    QVERIFY(QFile::setPermissions(prog_, kOpen | QFileDevice::WriteOther));
+    const QByteArray bytes = QByteArray::fromStdString(EncodeTable(Custom("private")));
+    WriteBytes(path_, bytes);
+    QVERIFY(QFile::setPermissions(path_, how == NoPermissionAtAll
+                                             ? QFileDevice::Permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (geteuid() != 0 && how == AnotherUsersPrivateFile) {
+        QSKIP("needs root to stand for another user");
+    }
+
+    Run run(where_);
+    {
+        AsNobody nobody;
+        if (QFile(path_).open(QIODevice::ReadOnly)) {
+            QSKIP("this process can read the file anyway");
+        }
+        run.file.LoadTimes();
+        QVERIFY(SameEntries(run.table, Defaults()));
+        QCOMPARE(run.told.size(), 1);
+        QVERIFY2(run.told[0].contains("cannot be read") &&
+                     run.told[0].contains("Permission denied") &&
+                     run.told[0].contains(QDir::toNativeSeparators(path_)),
+                 qPrintable(run.told[0]));
+        const TimesFile::Stored stored = run.file.StoreEntry("Mine", 10);
+        QVERIFY(!stored.saved);
+        QCOMPARE(run.table.names[1], std::string("Mine"));
+        QVERIFY(!run.file.ResetTimes());
+        QCOMPARE(run.told.size(), 1);
+    }
+    QVERIFY(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(ReadBytes(path_), bytes);
+    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
+
+    // Mended: the changes kept in memory go into the file as it is.
+    QVERIFY(QFile::setPermissions(path_, kOpen | QFileDevice::WriteOther));
+    {
+        AsNobody nobody;
+        QVERIFY(run.file.StoreEntry("Later", 20).saved);
+    }
+    BestTimesTable expected = Defaults();
+    expected.MakeRoom(1);
+    expected.names[1] = "Later";
+    expected.times[1] = 20;
+    QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(expected)));
+}
+
+enum Cause { FolderForbidden, FileInTheWay, NoHomeAnywhere };
+
+void TestHiFile::reasonsNameTheRealCause_data() {
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("data folder in a folder the player may not write")
+        << int(FolderForbidden) << "Permission denied";
+    QTest::newRow("a file where the data folder's parent should be")
+        << int(FileInTheWay) << "Not a directory";
+    QTest::newRow("no home folder at all") << int(NoHomeAnywhere) << "neither HOME nor";
+}
+
+void TestHiFile::reasonsNameTheRealCause() {
+    QFETCH(int, cause);
+    QFETCH(QString, reason);
+    Result<QString> folder = dir_->filePath("locked/share/zaprion");
+    QVERIFY(QFile::setPermissions(dir_->path(), kOpen));
+    switch (cause) {
+        case FolderForbidden:
+            QVERIFY(QDir().mkpath(dir_->filePath("locked")));
+            QVERIFY(QFile::setPermissions(dir_->filePath("locked"), kReadOnlyFolder));
+            break;
+        case FileInTheWay:
+            WriteBytes(dir_->filePath("locked"), "a file");
+            break;
+        case NoHomeAnywhere:
+            folder = ChooseDataFolder(prog_, UserFolders{});
+            break;
+    }
+    Run run(folder);
+    AsNobody nobody;
+    run.file.LoadTimes();
+    QVERIFY(SameEntries(run.table, Defaults()));
+    QCOMPARE(run.told.size(), 1);
+    QVERIFY2(run.told[0].contains(reason), qPrintable(run.told[0]));
+    QVERIFY2(!run.told[0].contains("No such file"), qPrintable(run.told[0]));
+    QVERIFY2(!run.told[0].contains("//"), qPrintable(run.told[0]));
+    QVERIFY(!run.file.StoreEntry("Kept", 10).saved);
+    QCOMPARE(run.table.names[1], std::string("Kept"));
+    QCOMPARE(run.told.size(), 1);
+}
+
+void TestHiFile::dataFolderChoice_data() {
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QString>("xdg");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("chosen");  // empty: none
+
+    QTest::newRow("portable copy: its own folder, whoever runs it") << true << "/x/data"
+                                                                    << "/root"
+                                                                    << "/root"
+                                                                    << "PROG";
+    QTest::newRow("installed: XDG_DATA_HOME") << false << "/x/data"
+                                              << "/home/ann"
+                                              << "/home/ann"
+                                              << "/x/data/zaprion";
+    QTest::newRow("installed: no XDG_DATA_HOME") << false << ""
+                                                 << "/home/ann"
+                                                 << "/home/ann"
+                                                 << "/home/ann/.local/share/zaprion";
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << false << "rel/data"
+                                                       << "/home/ann"
+                                                       << "/home/ann"
+                                                       << "/home/ann/.local/share/zaprion";
+    QTest::newRow("HOME unset: the account's home") << false << ""
+                                                    << ""
+                                                    << "/home/ann"
+                                                    << "/home/ann/.local/share/zaprion";
+    QTest::newRow("HOME relative: the account's home") << false << ""
+                                                       << "ann"
+                                                       << "/home/ann"
+                                                       << "/home/ann/.local/share/zaprion";
+    QTest::newRow("HOME is the root folder") << false << ""
+                                             << "/"
+                                             << ""
+                                             << "/.local/share/zaprion";
+    QTest::newRow("no home anywhere") << false << ""
+                                      << ""
+                                      << ""
+                                      << "";
+}
+
+void TestHiFile::dataFolderChoice() {
+    QFETCH(bool, portable);
+    QFETCH(QString, xdg);
+    QFETCH(QString, home);
+    QFETCH(QString, account);
+    QFETCH(QString, chosen);
+    if (portable) {
+        WriteBytes(prog_ + "/zaprion.portable", "");
+    }
+    const Result<QString> folder = ChooseDataFolder(prog_, UserFolders{xdg, home, account, {}});
+    if (chosen.isEmpty()) {
+        QVERIFY(!folder);
+        QVERIFY(folder.reason().find("neither HOME nor") != std::string::npos);
+    } else {
+        QVERIFY2(folder.has_value(), folder.reason().c_str());
+        QCOMPARE(*folder, chosen == "PROG" ? prog_ : chosen);
     }
 }
 
@@ -453,102 +734,10 @@ void TestHiFile::symlinkIsReplacedNotWrittenThrough() {
     } else {
         QCOMPARE(ReadBytes(elsewhere), target);
     }
-    QVERIFY(!QFileInfo::exists(path_ + ".new"));
-}
-
-void TestHiFile::missingProgramFolderFallsBackToDataFolder() {
-    WriteBytes(dir_->filePath("plain"), "a file");
-    where_.programFolder = dir_->filePath("plain/prog");
-    const QString dataPath = where_.dataFolder + "/HiTable.dat";
-
-    Run run(where_);
-    QCOMPARE(run.file.SavePath(), dataPath);
-    run.file.LoadTimes();
-    QCOMPARE(ReadBytes(dataPath), DefaultFile());
-    QVERIFY(run.told.isEmpty());
-}
-
-void TestHiFile::readOnlyProgramFolder_data() {
-    QTest::addColumn<QByteArray>("programFile");  // null: none
-    QTest::addColumn<QByteArray>("dataFile");     // null: none
-    QTest::addColumn<QByteArray>("loadedName");
-    QTest::addColumn<bool>("damaged");
-
-    const QByteArray prog = QByteArray::fromStdString(EncodeTable(Custom("prog")));
-    const QByteArray data = QByteArray::fromStdString(EncodeTable(Custom("data")));
-    QTest::newRow("nothing anywhere")
-        << QByteArray() << QByteArray() << QByteArray(kDefaultName) << false;
-    QTest::newRow("file only in the program folder is read")
-        << prog << QByteArray() << QByteArray("prog") << false;
-    QTest::newRow("the data folder holds the newer file")
-        << prog << data << QByteArray("data") << false;
-    QTest::newRow("damaged file in the program folder stays there")
-        << QByteArray("junk") << QByteArray() << QByteArray(kDefaultName) << true;
-}
-
-void TestHiFile::readOnlyProgramFolder() {
-    QFETCH(QByteArray, programFile);
-    QFETCH(QByteArray, dataFile);
-    QFETCH(QByteArray, loadedName);
-    QFETCH(bool, damaged);
-
-    // Unprivileged code must reach both folders; only the program folder is read-only.
-    QVERIFY(QFile::setPermissions(dir_->path(), kOpen));
-    QVERIFY(QDir().mkpath(dir_->filePath("user")));
-    QVERIFY(QFile::setPermissions(dir_->filePath("user"), kOpen | QFileDevice::WriteOther));
-    if (!programFile.isNull()) {
-        WriteBytes(path_, programFile);
-    }
-    const QString dataPath = where_.dataFolder + "/HiTable.dat";
-    if (!dataFile.isNull()) {
-        QVERIFY(QDir().mkpath(where_.dataFolder));
-        QVERIFY(QFile::setPermissions(where_.dataFolder, kOpen | QFileDevice::WriteOther));
-        WriteBytes(dataPath, dataFile);
-        QVERIFY(QFile::setPermissions(dataPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther));
-    }
-    QVERIFY(QFile::setPermissions(prog_, kReadOnlyFolder));
-    {
-        AsNobody nobody;
-        if (QFile(prog_ + "/probe").open(QIODevice::WriteOnly)) {
-            QSKIP("cannot make a folder read-only for this process");
-        }
-    }
-
-    Run run(where_);
-    {
-        AsNobody nobody;
-        QCOMPARE(run.file.SavePath(), dataPath);
-        run.file.LoadTimes();
-    }
-    QCOMPARE(run.table.names[1], loadedName.toStdString());
-    QCOMPARE(ReadBytes(path_), programFile);
-    QCOMPARE(run.told.size(), damaged ? 1 : 0);
-    if (damaged) {
-        QVERIFY2(
-            run.told[0].contains("left where it is") && !run.told[0].contains("cannot be saved"),
-            qPrintable(run.told[0]));
-    }
-    if (programFile.isNull() || damaged) {
-        QCOMPARE(ReadBytes(dataPath), DefaultFile());
-    }
-
-    // A change goes to the data folder and is what the next run reads.
-    run.table = Custom("changed");
-    {
-        AsNobody nobody;
-        QVERIFY(run.file.SaveTimes());
-    }
-    QCOMPARE(ReadBytes(path_), programFile);
-    Run next(where_);
-    {
-        AsNobody nobody;
-        next.file.LoadTimes();
-    }
-    QVERIFY(SameEntries(next.table, Custom("changed")));
-    QVERIFY(next.told.isEmpty());
-    QVERIFY(QFile::setPermissions(prog_, kOpen));
+    // No temporary copy and no lock stay behind (a damaged link is kept aside).
+    QStringList left = Listing(prog_);
+    left.removeAll("HiTable.dat.damaged");
+    QCOMPARE(left, QStringList{"HiTable.dat"});
 }
 
 void TestHiFile::fileExists_data() {

@@ -1,0 +1,29 @@
+// The one folder the program writes to: the best times, and beside them the game history.
+#pragma once
+
+#include <QString>
+
+#include "core/shared/Result.h"
+
+// A file of this name beside the executable makes a copy portable: it keeps its files in its
+// own folder. The build tree has one; an installed program never does.
+inline constexpr char kPortableMarker[] = "zaprion.portable";
+
+// What the system says about the user's folders, as it says it.
+struct UserFolders {
+    QString xdgDataHome;  // $XDG_DATA_HOME
+    QString home;         // $HOME
+    QString accountHome;  // the account's home folder, for when HOME is not set
+    QString appData;      // %APPDATA%
+
+    static UserFolders OfThisUser();
+};
+
+// The program folder when it holds kPortableMarker, whoever runs the program. Otherwise the
+// per-user data folder: on Linux $XDG_DATA_HOME/zaprion when that is an absolute path (the
+// XDG rules say to ignore a relative one), else <home>/.local/share/zaprion; on Windows
+// %APPDATA%\zaprion. Fails, saying why, when there is no such folder.
+Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders& user);
+
+// ChooseDataFolder for this run of this program.
+Result<QString> DataFolder();
