@@ -83,9 +83,7 @@ void HistoryRecorder::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const bool stop = stopping_;
-        for (GameRecord& game : queue_) {
-            unwritten.push_back(std::move(game));
-        }
+        unwritten.insert(unwritten.end(), queue_.begin(), queue_.end());
         queue_.clear();
         if (!unwritten.empty()) {
             writing_ = true;

@@ -44,7 +44,10 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open's failure value is (iconv_t)-1.
+    bool ok() const {
+        return cd_ != reinterpret_cast<iconv_t>(-1);
+    }  // NOLINT(performance-no-int-to-ptr)
 
     // One call of iconv; false with errno set when it stopped early.
     bool Run(char** in, std::size_t* inLeft, char** out, std::size_t* outLeft) {
@@ -144,7 +147,7 @@ std::string FindSystemInfoTool() {
     }
     for (const char* tool : kTools) {
         for (const std::string& folder : folders) {
-            const std::string candidate = folder + '/' + tool;
+            std::string candidate = folder + '/' + tool;
             if (IsExecutableFile(candidate)) {
                 return candidate;
             }
