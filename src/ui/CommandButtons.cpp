@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -43,5 +44,6 @@ QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString&
     button->setAutoDefault(false);
     button->setDefault(false);
     button->installEventFilter(new EnterClicks(*button));
+    FitFont(*button, {caption});
     return button;
 }

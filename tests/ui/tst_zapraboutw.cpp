@@ -39,14 +39,12 @@ class TestZaprAboutW : public QObject {
     QColor linkColour() { return link()->palette().color(QPalette::WindowText); }
 
     // Points in the dialog: inside the link but right of its last letter, on the bare
-    // surface, and on another label.
+    // surface.
     QPoint inLinkPastText() {
         const QRect r = link()->geometry();
         return QPoint(r.right(), r.center().y());
     }
     QPoint onSurface() { return QPoint(300, 112); }
-    QPoint onTitle() { return child("ZaprTitle")->geometry().center(); }
-    QPoint onButton() { return child("cmdSysInfo")->geometry().center(); }
 
 private slots:
     void init() {
@@ -152,7 +150,9 @@ private slots:
         QVERIFY(link()->font().underline());
         QCOMPARE(link()->frameShape(), QFrame::NoFrame);
         QCOMPARE(link()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(link()->font().pointSizeF(), dialog->font().pointSizeF());
+        // The dialog's font, or a smaller size of it where that is too wide for the link.
+        QCOMPARE(link()->font().family(), dialog->font().family());
+        QVERIFY(link()->font().pointSizeF() <= dialog->font().pointSizeF());
     }
 
     void linkColourFollowsThePointer_data() {
@@ -162,23 +162,52 @@ private slots:
         const QColor red(255, 0, 0);
         QTest::newRow("over the link, past its text") << QStringList{"link"} << red;
         QTest::newRow("link, then bare surface") << QStringList{"link", "surface"} << blue;
-        QTest::newRow("link, then another label") << QStringList{"link", "title"} << red;
-        QTest::newRow("link, then a button") << QStringList{"link", "button"} << red;
-        QTest::newRow("link, label, then surface")
-            << QStringList{"link", "title", "surface"} << blue;
         QTest::newRow("surface, then link") << QStringList{"surface", "link"} << red;
         QTest::newRow("another label only") << QStringList{"title"} << blue;
+        // Every way off the link turns it blue, not only a move over the bare surface.
+        QTest::newRow("link, then straight onto another label")
+            << QStringList{"link", "title"} << blue;
+        QTest::newRow("link, then straight onto a button") << QStringList{"link", "button"} << blue;
+        QTest::newRow("link, then straight onto the logo") << QStringList{"link", "logo"} << blue;
+        QTest::newRow("link, then out of the dialog onto another window")
+            << QStringList{"link", "elsewhere"} << blue;
+        QTest::newRow("link, the pointer leaves the window system's view")
+            << QStringList{"link", "leave"} << blue;
+        QTest::newRow("link, label, then back on the link")
+            << QStringList{"link", "title", "link"} << red;
     }
     void linkColourFollowsThePointer() {
         QFETCH(QStringList, moves);
         QFETCH(QColor, colour);
         QCOMPARE(dialog->childAt(onSurface()), nullptr);
+        QWidget elsewhere;
+        elsewhere.setGeometry(dialog->geometry().translated(dialog->width() + 40, 0));
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        // Each row starts with the pointer away from the dialog, wherever the last row left it.
+        QTest::mouseMove(&elsewhere, QPoint(5, 5));
+        QTRY_VERIFY(elsewhere.underMouse());
+        QCOMPARE(linkColour(), QColor(0, 0, 255));
         for (const QString& where : moves) {
-            const QPoint at = where == "link"      ? inLinkPastText()
+            if (where == "leave") {
+                // What a window system sends when the pointer goes where no window of ours is.
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(link(), &leave);
+                continue;
+            }
+            QWidget* target = where == "elsewhere" ? &elsewhere
+                              : where == "link"    ? link()
+                              : where == "surface" ? dialog.get()
+                              : where == "title"   ? child("ZaprTitle")
+                              : where == "logo"    ? child("InfoLogo")
+                                                   : child("cmdSysInfo");
+            const QPoint at = where == "elsewhere" ? QPoint(20, 20)
+                              : where == "link"    ? inLinkPastText() - link()->pos()
                               : where == "surface" ? onSurface()
-                              : where == "title"   ? onTitle()
-                                                   : onButton();
-            QTest::mouseMove(dialog.get(), at);
+                                                   : target->rect().center();
+            QTest::mouseMove(target, at);
+            // On a real display the pointer is moved by the server, and its events come later.
+            QTRY_VERIFY(target->underMouse() && (where != "surface" || !link()->underMouse()));
         }
         QCOMPARE(linkColour(), colour);
     }
