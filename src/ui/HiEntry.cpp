@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -94,6 +95,7 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
     }
     table_.MakeRoom(place_);
     placeText_->setText(PlaceSentence(place_));
+    FitFont(*placeText_, {placeText_->text()});
 }
 
 void HiEntry::CloseButtonClick() {
