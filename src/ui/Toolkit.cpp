@@ -32,6 +32,16 @@ bool Fits(const QFont& font, const QStringList& texts, int room, QPaintDevice* d
     return true;
 }
 
+// Puts the frame's top-left at `frameTopLeft`. Some platforms (offscreen) place the client
+// area where the frame was asked for; one correcting step puts that right.
+void MoveFrameTo(QWidget& window, const QPoint& frameTopLeft) {
+    window.move(frameTopLeft);
+    const QPoint missed = frameTopLeft - window.frameGeometry().topLeft();
+    if (!missed.isNull()) {
+        window.move(frameTopLeft + missed);
+    }
+}
+
 QRect FrameRect(const QWidget& window, const QPoint& clientTopLeft) {
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
@@ -96,8 +106,11 @@ protected:
                     break;
                 case QEvent::Move:
                 case QEvent::Resize:
-                    if (pinned_ && shown_) {
+                    if (pinned_ && shown_ && !restoring_) {
+                        // The move back sends a move event of its own.
+                        restoring_ = true;
                         Restore();
+                        restoring_ = false;
                     }
                     break;
                 default:
@@ -117,7 +130,7 @@ private:
         const QPoint wanted = Wanted();
         pinnedAt_ = wanted;
         if (window_.frameGeometry().topLeft() != wanted) {
-            window_.move(wanted);
+            MoveFrameTo(window_, wanted);
         }
     }
 
@@ -134,7 +147,7 @@ private:
             wanted = KeptInside(pinned, AvailableAreaAt(pinned.center()));
         }
         if (window_.frameGeometry().topLeft() != wanted) {
-            window_.move(wanted);
+            MoveFrameTo(window_, wanted);
         }
     }
 
@@ -144,6 +157,7 @@ private:
     std::optional<QPoint> pinnedAt_;
     bool pinned_ = false;
     bool shown_ = false;
+    bool restoring_ = false;
     bool settled_ = false;
     bool exposedWatch_ = false;
 };

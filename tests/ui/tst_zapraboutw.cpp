@@ -1,5 +1,7 @@
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "FindChild.h"
@@ -50,6 +52,8 @@ private slots:
     void init() {
         requests = Requests{};
         dialog = requests.MakeDialog();
+        // Well inside the screen, so that nothing moves it once its frame is known.
+        dialog->move(dialog->screen()->availableGeometry().center() - QPoint(150, 80));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -298,11 +302,47 @@ private slots:
         QVERIFY(dialog->minimumSize() != dialog->maximumSize());
     }
 
-    void cannotBeMoved() {
-        const QPoint placed = dialog->pos();
-        dialog->move(placed + QPoint(40, 30));
-        QTest::qWait(50);
-        QCOMPARE(dialog->pos(), placed);
+    void staysInPlaceAndOnScreen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("moved by the player") << "move";
+        QTest::newRow("moved twice") << "twice";
+        QTest::newRow("maximised, then restored") << "maximise";
+        QTest::newRow("border dragged past the screen's right edge") << "wider";
+    }
+    void staysInPlaceAndOnScreen() {
+        QFETCH(QString, change);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Offscreen moves the client area where the frame was asked for; window positions
+            // mean something only on a real window system (the openbox run).
+            QSKIP("needs a real window system");
+        }
+        const QRect screen = dialog->screen()->availableGeometry();
+        // Exact in what the player sees: the client area, whatever frame the window has.
+        const QPoint placed = dialog->geometry().topLeft();
+        if (change == "move" || change == "twice") {
+            dialog->move(dialog->pos() + QPoint(40, 30));
+            if (change == "twice") {
+                QTest::qWait(20);
+                dialog->move(dialog->pos() + QPoint(-70, 10));
+            }
+            QTRY_COMPARE(dialog->geometry().topLeft(), placed);
+            QTest::qWait(100);  // and it stays there
+            QCOMPARE(dialog->geometry().topLeft(), placed);
+        } else if (change == "maximise") {
+            dialog->showMaximized();
+            QTRY_VERIFY(dialog->isMaximized());
+            QTest::qWait(100);
+            QVERIFY(screen.contains(dialog->frameGeometry()) ||
+                    dialog->frameGeometry().size() == screen.size());
+            dialog->showNormal();
+            QTRY_COMPARE(dialog->geometry().topLeft(), placed);
+        } else {
+            dialog->resize(screen.width() - (placed.x() - screen.left()) + 200, dialog->height());
+            QTRY_VERIFY(dialog->frameGeometry().right() <= screen.right() ||
+                        dialog->frameGeometry().left() <= screen.left());
+        }
+        QVERIFY(dialog->frameGeometry().left() >= screen.left());
+        QVERIFY(dialog->frameGeometry().top() >= screen.top());
     }
 
     void keysWhenOpened_data() {
