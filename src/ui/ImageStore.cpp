@@ -40,7 +40,9 @@ public:
     // `size` is in device pixels already.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
         const Source& source = SourceFor(size / scale);
-        const QSize pixels = source.size.scaled(size, Qt::KeepAspectRatio);
+        // The source's own size at this density, as QIcon rounds it, unless asked for another.
+        const QSize exact = source.size * scale;
+        const QSize pixels = size == exact ? exact : source.size.scaled(size, Qt::KeepAspectRatio);
         const auto key = std::make_pair(pixels.width() * 100000 + pixels.height(), scale);
         auto found = drawn_.find(key);
         if (found == drawn_.end()) {
