@@ -1,6 +1,7 @@
 #include "ui/ImageStore.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QLabel>
@@ -151,6 +152,9 @@ ImageStore::ImageStore() {
         const QString path = QStringLiteral(":/art/pic%1.svg").arg(n);
         pictures_[n - 1] = SvgIcon({path});
         sizes_[n - 1] = QSvgRenderer(path).defaultSize();
+        // Drawn now for the usual density, so that no picture is drawn from its source in the
+        // middle of a game, when the light turns green.
+        (void)Pixmap(n, qApp->devicePixelRatio());
     }
 }
 

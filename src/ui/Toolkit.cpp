@@ -48,9 +48,9 @@ QRect FrameRect(const QWidget& window, const QPoint& clientTopLeft) {
     return QRect(clientTopLeft + (frame.topLeft() - client.topLeft()), frame.size());
 }
 
-// Places a top-level window once more when it is first on the screen, where the window
-// manager's frame is known, and for a dialog that cannot be moved, puts it back after every
-// move the player or the window manager makes.
+// Places a top-level window again while it comes onto the screen, until it is first active,
+// as the window manager's frame becomes known; and for a dialog that cannot be moved, puts it
+// back after every later move the player or the window manager makes.
 class Placement : public QObject {
 public:
     explicit Placement(QWidget& window) : QObject(&window), window_(window) {
@@ -104,21 +104,33 @@ protected:
                         exposedWatch_ = true;
                     }
                     break;
+                case QEvent::WindowActivate:
+                    // By now the window manager has framed the window.
+                    if (!activated_) {
+                        activated_ = true;
+                        Settle();
+                    }
+                    break;
                 case QEvent::Move:
                 case QEvent::Resize:
-                    if (pinned_ && shown_ && !restoring_) {
-                        // The move back sends a move event of its own.
-                        restoring_ = true;
-                        Restore();
-                        restoring_ = false;
+                    if (!shown_ || restoring_) {
+                        break;
                     }
+                    // The move back sends a move event of its own.
+                    restoring_ = true;
+                    if (!activated_) {
+                        Settle();
+                    } else if (pinned_) {
+                        Restore();
+                    }
+                    restoring_ = false;
                     break;
                 default:
                     break;
             }
-        } else if (event->type() == QEvent::Expose && !settled_ &&
+        } else if (event->type() == QEvent::Expose && !exposed_ &&
                    static_cast<QWindow*>(watched)->isExposed()) {
-            settled_ = true;
+            exposed_ = true;
             // Not in the middle of the window's first paint.
             QMetaObject::invokeMethod(this, &Placement::Settle, Qt::QueuedConnection);
         }
@@ -127,6 +139,13 @@ protected:
 
 private:
     void Settle() {
+        // On X11 the frame is known only once the window manager has put it on; until then
+        // the place given by the estimate stands.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !window_.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+            window_.frameGeometry() == window_.geometry()) {
+            return;
+        }
         const QPoint wanted = Wanted();
         pinnedAt_ = wanted;
         if (window_.frameGeometry().topLeft() != wanted) {
@@ -158,7 +177,8 @@ private:
     bool pinned_ = false;
     bool shown_ = false;
     bool restoring_ = false;
-    bool settled_ = false;
+    bool exposed_ = false;
+    bool activated_ = false;
     bool exposedWatch_ = false;
 };
 

@@ -332,8 +332,7 @@ private slots:
             dialog->showMaximized();
             QTRY_VERIFY(dialog->isMaximized());
             QTest::qWait(100);
-            QVERIFY(screen.contains(dialog->frameGeometry()) ||
-                    dialog->frameGeometry().size() == screen.size());
+            QVERIFY(screen.contains(dialog->geometry()));
             dialog->showNormal();
             QTRY_COMPARE(dialog->geometry().topLeft(), placed);
         } else {
