@@ -55,19 +55,25 @@ QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$scratch/bin/zaprion" 2>"$scrat
 game_pid=$!
 times=$scratch/bin/HiTable.dat
 wait_for '[ -s "$times" ]' || fail "the program did not start (no best-times file)"
-sleep 1.5  # mapped and focused
+sleep 3  # mapped and focused
 before=$(md5sum <"$times")
 
 key() {
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early, before: $*"
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        status=0
+        wait "$game_pid" || status=$?
+        game_pid=""
+        fail "the program ended (status $status) before: $*"
+    fi
     xdotool key --delay 150 "$@"
-    sleep 0.6
+    sleep 1
 }
 # One game: start, wait past the longest random wait, stop; the time takes first place.
 key space
 sleep 1.6
 key space
 # Name entry: type a name, Tab to OK, press it; then the Hall of Fame: Tab to O.K, press it.
+sleep 1
 xdotool type --delay 80 Smoke
 key Tab space
 key Tab space
