@@ -10,7 +10,6 @@
 #include <QSvgRenderer>
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,8 +19,7 @@ class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(const QStringList& paths) {
         for (const QString& path : paths) {
-            auto renderer = std::make_shared<QSvgRenderer>(path);
-            sources_.push_back({renderer->defaultSize(), path});
+            sources_.push_back({QSvgRenderer(path).defaultSize(), path});
         }
         std::sort(sources_.begin(), sources_.end(),
                   [](const Source& a, const Source& b) { return a.size.width() < b.size.width(); });

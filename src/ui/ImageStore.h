@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QStringList>
 #include <array>
 
 class QLabel;
