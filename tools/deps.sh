@@ -9,6 +9,10 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base"
+# The metric-compatible font the fixed layout prefers; a real window manager and Wayland for
+# the second GUI test run.
+run_pkgs="$run_pkgs fonts-liberation2"
+test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;

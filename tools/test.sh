@@ -8,12 +8,19 @@ echo "== every source, script and build file names its licence"
 tools/spdx.sh --check
 
 tools/deps.sh test
+# The tests take the platform from here (and the test presets), never from their own settings.
 export QT_QPA_PLATFORM=offscreen
 
 echo "== native build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default --timeout 600
+
+echo "== the GUI tests again on a real X server with a window manager (Xvfb + openbox)"
+tools/test-openbox.sh build
+
+echo "== Wayland smoke run under weston"
+tools/wayland-smoke.sh build/src/app/zaprion
 
 echo "== the whole suite under address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null

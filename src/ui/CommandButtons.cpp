@@ -2,7 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <cmath>
 
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -33,6 +37,55 @@ private:
     QPushButton& button_;
 };
 
+// A picture on a button, drawn at its own pixel size on whole device pixels. The style would
+// stretch it into a rectangle of whole logical pixels, which at a fractional scale is not its
+// size in device pixels, and the picture would come out blurred.
+class CrispPicture : public QObject {
+public:
+    explicit CrispPicture(QPushButton& button) : QObject(&button), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &button_ || event->type() != QEvent::Paint || button_.icon().isNull()) {
+            return false;
+        }
+        QStylePainter painter(&button_);
+        QStyleOptionButton option;
+        option.initFrom(&button_);
+        option.features = button_.isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        if (button_.isDown() || button_.isChecked()) {
+            option.state |= QStyle::State_Sunken;
+        } else if (!button_.isFlat()) {
+            option.state |= QStyle::State_Raised;
+        }
+        if (button_.isChecked()) {
+            option.state |= QStyle::State_On;
+        }
+        option.text = button_.text();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const QPixmap picture = button_.icon().pixmap(
+            button_.iconSize(), ratio, button_.isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QRectF contents =
+            button_.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button_);
+        QPointF at = contents.center() - QPointF(picture.width(), picture.height()) / ratio / 2;
+        if (option.state & QStyle::State_Sunken) {
+            at += QPointF(
+                button_.style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, &button_),
+                button_.style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, &button_));
+        }
+        const QTransform toDevice = painter.deviceTransform();
+        const QPointF device = toDevice.map(at);
+        at = toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+        painter.drawPixmap(at, picture);
+        return true;
+    }
+
+private:
+    QPushButton& button_;
+};
+
 }  // namespace
 
 QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption, int left,
@@ -43,5 +96,7 @@ QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString&
     button->setAutoDefault(false);
     button->setDefault(false);
     button->installEventFilter(new EnterClicks(*button));
+    button->installEventFilter(new CrispPicture(*button));
+    FitFont(*button, {caption});
     return button;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -106,6 +107,7 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
     place_ = table_.FindPlace(time_);
     if (place_ != 0) {
         placeText_->setText(PlaceSentence(place_));
+        FitFont(*placeText_, {placeText_->text()});
     }
 }
 
@@ -141,5 +143,6 @@ void HiEntry::StoreEntry() {
     if (stored.place != 0 && stored.place != place_) {
         place_ = stored.place;
         placeText_->setText(PlaceSentence(place_));
+        FitFont(*placeText_, {placeText_->text()});
     }
 }

@@ -41,8 +41,11 @@ HowTo::HowTo(QWidget* parent)
     play_->setObjectName(QStringLiteral("play"));
     PlaceTwips(*play_, 120, 240, 4455, 2295);
     play_->setReadOnly(true);
-    // Locked, not disabled: the caret can be placed and text selected and copied.
-    play_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Locked, not disabled: the caret can be placed and text selected and copied. Qt draws a
+    // blinking caret in any text that takes keyboard selection, so that comes with the
+    // player's first click into the text.
+    play_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    play_->viewport()->installEventFilter(this);
     play_->setFocusPolicy(Qt::StrongFocus);
     play_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     play_->setWordWrapMode(QTextOption::WordWrap);
@@ -60,6 +63,14 @@ HowTo::HowTo(QWidget* parent)
 
 void HowTo::ExitBtnClick() {
     accept();
+}
+
+bool HowTo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == play_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        play_->setTextInteractionFlags(play_->textInteractionFlags() |
+                                       Qt::TextSelectableByKeyboard);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HowTo::keyPressEvent(QKeyEvent* event) {

@@ -1,10 +1,14 @@
-// The six pictures of the game, addressed by number 1 to 6.
+// The six pictures of the game, addressed by number 1 to 6, and the other artwork, all drawn
+// from their SVG sources at the pixel density of the screen they are shown on.
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QStringList>
 #include <array>
+
+class QLabel;
 
 // The pictures by number.
 enum Picture : int {
@@ -16,13 +20,20 @@ enum Picture : int {
     PicLightGreen = 6,
 };
 
+// The SVG `path` drawn into a pixmap of `size` times `devicePixelRatio` device pixels.
+QPixmap RenderSvg(const QString& path, QSize size, qreal devicePixelRatio);
+
+// An icon that draws each size and density it is asked for from its SVG sources, taking the
+// source drawn for the nearest size at or above the one asked for; drawings are kept.
+QIcon SvgIcon(const QStringList& paths);
+
 class ImageStore {
 public:
     static constexpr int kCount = 6;
 
     ImageStore();
 
-    // Picture n as an icon, which carries both the 1x and the 2x rendering.
+    // Picture n as an icon, drawn afresh for each density it is painted at.
     const QIcon& Picture(int n) const;
     QSize Size(int n) const;
     // Picture n at its own size, for the given device pixel ratio.
@@ -36,3 +47,7 @@ private:
 // A dialog's speech-bubble icon, drawn separately at 16 and 32 pixels: "bubble-q" (a question
 // mark) or "bubble-i" (a lower-case i).
 QIcon BubbleIcon(const char* name);
+
+// Shows `picture` at `size` on an image label, unstretched, at the label's pixel density, and
+// again whenever the label moves to a screen of another density.
+void ShowPicture(QLabel& label, const QIcon& picture, QSize size);

@@ -2,9 +2,187 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWindow>
 #include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr qreal kSmallestPointSize = 6;
+constexpr int kSmallestPixelSize = 8;
+// QLineEdit keeps this many pixels between its frame and its text on either side.
+constexpr int kLineEditMargin = 2;
+
+bool Fits(const QFont& font, const QStringList& texts, int room, QPaintDevice* device) {
+    const QFontMetrics metrics(font, device);
+    for (const QString& text : texts) {
+        if (metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width() > room) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts the frame's top-left at `frameTopLeft`. Some platforms (offscreen) place the client
+// area where the frame was asked for; one correcting step puts that right.
+void MoveFrameTo(QWidget& window, const QPoint& frameTopLeft) {
+    window.move(frameTopLeft);
+    const QPoint missed = frameTopLeft - window.frameGeometry().topLeft();
+    if (!missed.isNull()) {
+        window.move(frameTopLeft + missed);
+    }
+}
+
+QRect FrameRect(const QWidget& window, const QPoint& clientTopLeft) {
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return QRect(clientTopLeft + (frame.topLeft() - client.topLeft()), frame.size());
+}
+
+// Places a top-level window again while it comes onto the screen, until it is first active,
+// as the window manager's frame becomes known; and for a dialog that cannot be moved, puts it
+// back after every later move the player or the window manager makes.
+class Placement : public QObject {
+public:
+    explicit Placement(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+    }
+
+    static Placement& Of(QWidget& window) {
+        for (QObject* child : window.children()) {
+            if (auto* placement = dynamic_cast<Placement*>(child)) {
+                return *placement;
+            }
+        }
+        return *new Placement(window);
+    }
+
+    void Centre(const QWidget& mainWindow) {
+        mainWindow_ = &mainWindow;
+        client_.reset();
+    }
+    void Design(const QRect& client) {
+        client_ = client;
+        mainWindow_ = nullptr;
+    }
+    void Pin() { pinned_ = true; }
+
+    // Where the frame's top-left belongs, given the frame as it is now.
+    QPoint Wanted() const {
+        const QSize outer = window_.frameGeometry().size();
+        QRect wanted;
+        if (mainWindow_ != nullptr) {
+            wanted = QRect(CentredPosition(mainWindow_->frameGeometry(), outer), outer);
+        } else if (client_) {
+            wanted = FrameRect(window_, client_->topLeft());
+        } else {
+            wanted = QRect(window_.frameGeometry().topLeft(), outer);
+        }
+        return KeptInside(wanted, AvailableAreaAt(wanted.center()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_) {
+            switch (event->type()) {
+                case QEvent::Show:
+                    if (mainWindow_ == nullptr && !client_) {
+                        client_ = window_.geometry();
+                    }
+                    shown_ = true;
+                    if (!exposedWatch_ && window_.windowHandle() != nullptr) {
+                        window_.windowHandle()->installEventFilter(this);
+                        exposedWatch_ = true;
+                    }
+                    break;
+                case QEvent::WindowActivate:
+                    // By now the window manager has framed the window.
+                    if (!activated_) {
+                        activated_ = true;
+                        Settle();
+                    }
+                    break;
+                case QEvent::Move:
+                case QEvent::Resize:
+                    if (!shown_ || restoring_) {
+                        break;
+                    }
+                    // The move back sends a move event of its own.
+                    restoring_ = true;
+                    if (!activated_) {
+                        Settle();
+                    } else if (pinned_) {
+                        Restore();
+                    }
+                    restoring_ = false;
+                    break;
+                default:
+                    break;
+            }
+        } else if (event->type() == QEvent::Expose && !exposed_ &&
+                   static_cast<QWindow*>(watched)->isExposed()) {
+            exposed_ = true;
+            // Not in the middle of the window's first paint.
+            QMetaObject::invokeMethod(this, &Placement::Settle, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Settle() {
+        // On X11 the frame is known only once the window manager has put it on; until then
+        // the place given by the estimate stands.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !window_.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+            window_.frameGeometry() == window_.geometry()) {
+            return;
+        }
+        const QPoint wanted = Wanted();
+        pinnedAt_ = wanted;
+        if (window_.frameGeometry().topLeft() != wanted) {
+            MoveFrameTo(window_, wanted);
+        }
+    }
+
+    void Restore() {
+        // A maximised or full-screen window lies where the window manager puts it, on the
+        // screen; it comes back here when restored.
+        if (window_.windowState() &
+            (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+            return;
+        }
+        QPoint wanted = Wanted();
+        if (pinnedAt_) {
+            const QRect pinned(*pinnedAt_, window_.frameGeometry().size());
+            wanted = KeptInside(pinned, AvailableAreaAt(pinned.center()));
+        }
+        if (window_.frameGeometry().topLeft() != wanted) {
+            MoveFrameTo(window_, wanted);
+        }
+    }
+
+    QWidget& window_;
+    const QWidget* mainWindow_ = nullptr;
+    std::optional<QRect> client_;
+    std::optional<QPoint> pinnedAt_;
+    bool pinned_ = false;
+    bool shown_ = false;
+    bool restoring_ = false;
+    bool exposed_ = false;
+    bool activated_ = false;
+    bool exposedWatch_ = false;
+};
+
+}  // namespace
 
 void SetUpApplication() {
     // Names the per-user data folder, where the best times live when the program's own
@@ -16,8 +194,79 @@ void SetUpApplication() {
     // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
     // cut the captions off.
     QFont font = QApplication::font();
+    const QString preferred = QString::fromLatin1(kPreferredFamily);
+    if (QFontDatabase::hasFamily(preferred)) {
+        font.setFamily(preferred);
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), preferred);
+    }
     font.setPointSizeF(8.0);
     QApplication::setFont(font);
+}
+
+int TextRoom(const QWidget& control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(
+                                                  QStyle::PM_DefaultFrameWidth, &option, edit)
+                                            : 0;
+        const QRect contents = edit->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                   .marginsRemoved(edit->textMargins());
+        return contents.width() - 2 * kLineEditMargin;
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        option.text = button->text();
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // A pixel either side, so that no letter touches the bevel.
+        return contents.width() - 2;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        return label->contentsRect().width() - 2 * std::max(label->margin(), 0) - 2;
+    }
+    return control.contentsRect().width();
+}
+
+QFont FittedFont(QFont font, const QStringList& texts, int room, QPaintDevice* device) {
+    const bool inPoints = font.pointSizeF() > 0;
+    while (!Fits(font, texts, room, device)) {
+        if (inPoints && font.pointSizeF() - 0.5 >= kSmallestPointSize) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        } else if (!inPoints && font.pixelSize() > kSmallestPixelSize) {
+            font.setPixelSize(font.pixelSize() - 1);
+        } else {
+            break;
+        }
+    }
+    return font;
+}
+
+void FitFont(QWidget& control, const QStringList& texts) {
+    const QFont fitted = FittedFont(control.font(), texts, TextRoom(control), &control);
+    if (fitted != control.font()) {
+        control.setFont(fitted);
+    }
+}
+
+QPoint KeptInside(const QRect& outer, const QRect& available) {
+    int left = std::min(outer.left(), available.right() + 1 - outer.width());
+    int top = std::min(outer.top(), available.bottom() + 1 - outer.height());
+    left = std::max(left, available.left());
+    top = std::max(top, available.top());
+    return QPoint(left, top);
+}
+
+QRect AvailableAreaAt(const QPoint& point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 QPoint CentredPosition(const QRect& main, const QSize& dialog) {
@@ -28,13 +277,29 @@ QPoint CentredPosition(const QRect& main, const QSize& dialog) {
 
 void CentreOver(QWidget& dialog, const QWidget& mainWindow) {
     const QRect outer = mainWindow.frameGeometry();
-    // An unshown dialog has no frame yet; the main window's frame is the best estimate.
+    // An unshown dialog has no frame yet; the main window's frame is the best estimate, and
+    // the place is made exact when the dialog is on the screen.
     const QSize frame = outer.size() - mainWindow.geometry().size();
-    dialog.move(CentredPosition(outer, dialog.size() + frame));
+    const QSize dialogOuter = dialog.size() + frame;
+    const QPoint centred = CentredPosition(outer, dialogOuter);
+    const QRect wanted(centred, dialogOuter);
+    dialog.move(KeptInside(wanted, AvailableAreaAt(wanted.center())));
+    Placement::Of(dialog).Centre(mainWindow);
+}
+
+void PlaceOnScreen(QWidget& window, const QRect& client) {
+    window.setGeometry(QRect(KeptInside(client, AvailableAreaAt(client.center())), client.size()));
+    Placement::Of(window).Design(client);
+}
+
+void KeepInPlace(QWidget& window) {
+    Placement::Of(window).Pin();
 }
 
 void ShowMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok,
                     parent);
+    // Like every other button of the program: a caption and no picture.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

@@ -1,23 +1,58 @@
-// Window services the program relies on: modal dialogs centred over the main window and the
-// message box.
+// Window services the program relies on: modal dialogs centred over the main window, windows
+// kept on the screen, texts fitted to their controls, and the message box.
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 inline constexpr char kProgramTitle[] = "Zaprion";
+
+// Metrically compatible with the fonts the fixed layout was drawn for; used where installed.
+inline constexpr char kPreferredFamily[] = "Liberation Sans";
 
 // What every run sets before its first window: the name that picks the per-user data folder,
 // the icon and the default font.
 void SetUpApplication();
 
+// The width in pixels that a control has for one line of its text: inside its frame and
+// margins, as the style draws it.
+int TextRoom(const QWidget& control);
+
+// `font` stepped down in half points (a pixel at a time for pixel-sized fonts) until each of
+// `texts` fits `room` pixels on `device`, or the smallest readable size is reached.
+QFont FittedFont(QFont font, const QStringList& texts, int room, QPaintDevice* device);
+
+// Gives the control the largest size of its own font at which each of `texts` fits its room.
+// Call it once the control has its place and its font.
+void FitFont(QWidget& control, const QStringList& texts);
+
+// The outer rectangle `outer` moved just enough to lie inside `available`; where it is larger
+// than the area, its left and top edges stay on it.
+QPoint KeptInside(const QRect& outer, const QRect& available);
+
+// The area of the screen that holds `point` (else the primary screen) not covered by panels.
+QRect AvailableAreaAt(const QPoint& point);
+
 // Top-left of a dialog of outer size `dialog` centred over the outer rectangle `main`:
 // top first, then left, with fractions, and not kept inside the screen.
 QPoint CentredPosition(const QRect& main, const QSize& dialog);
 
-// Moves an unshown dialog to its centred place over the main window.
+// Moves an unshown dialog to its centred place over the main window, moved just enough to
+// lie fully on the screen where centring would put part of it off.
 void CentreOver(QWidget& dialog, const QWidget& mainWindow);
+
+// Gives an unshown top-level window the client rectangle `client`, moved just enough to lie
+// fully on the screen with its frame. A window manager's frame is known only once the window
+// is on the screen, so the place is checked again then.
+void PlaceOnScreen(QWidget& window, const QRect& client);
+
+// The player cannot move the window: once it is on the screen, a move by the player or the
+// window manager is undone, and a change of size never leaves it off the screen. Maximised,
+// it lies where the window manager puts it.
+void KeepInPlace(QWidget& window);
 
 // Constructing the dialog is its Load, so it runs before the dialog is measured and placed.
 // The dialog lives only for this call: nothing carries over to the next opening.

@@ -25,9 +25,6 @@ constexpr int kClientHeight = 2565;
 const QColor kLinkBlue(0, 0, 255);
 const QColor kLinkRed(255, 0, 0);
 
-constexpr qreal kSmallestPointSize = 6;
-constexpr int kSmallestPixelSize = 8;
-
 constexpr QPoint kHandHotSpot(12, 1);  // the tip of the finger in the 32 x 32 picture
 
 std::string HomePageAddress() {
@@ -56,18 +53,16 @@ void MakeInfoLabel(QLabel& label, bool wrap) {
     label.setForegroundRole(QPalette::Text);
 }
 
-// The hand at the screen's resolution, its hot spot on the fingertip. QCursor's hot spot is
-// in the picture's device-independent pixels, except that the X11 backend hands it to the
-// server unscaled, so there it must name the pixel of the twice-size picture.
+// The hand drawn at the screen's pixel density, its hot spot on the fingertip. QCursor's hot
+// spot is in the picture's device-independent pixels, except that the X11 backend hands it to
+// the server unscaled, so there it must name the pixel of the drawn picture.
 QCursor HandCursor(qreal devicePixelRatio) {
-    if (devicePixelRatio < 2) {
-        return QCursor(QPixmap(QStringLiteral(":/art/hand.png")), kHandHotSpot.x(),
-                       kHandHotSpot.y());
-    }
-    QPixmap hand(QStringLiteral(":/art/hand@2x.png"));
-    hand.setDevicePixelRatio(2);
-    const int scale = QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1;
-    return QCursor(hand, kHandHotSpot.x() * scale, kHandHotSpot.y() * scale);
+    const QPixmap hand =
+        RenderSvg(QStringLiteral(":/art/hand.svg"), QSize(32, 32), devicePixelRatio);
+    const qreal scale =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? devicePixelRatio : 1.0;
+    return QCursor(hand, static_cast<int>(kHandHotSpot.x() * scale),
+                   static_cast<int>(kHandHotSpot.y() * scale));
 }
 
 }  // namespace
@@ -98,6 +93,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     // The border can be dragged, but the controls keep their places.
     resize(Px(kClientWidth), Px(kClientHeight));
     setMouseTracking(true);
+    KeepInPlace(*this);
 
     zaprTitle_ =
         MakeLabel(this, "ZaprTitle", QStringLiteral("Kestrova Zaprion"), 2160, 240, 2775, 255);
@@ -120,9 +116,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     infoLogo_ = MakeLabel(this, "InfoLogo", QString(), 120, 480, 1680, 1665);
     infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
-    const QSize logoSize(112, 111);
-    infoLogo_->setPixmap(
-        QIcon(QStringLiteral(":/art/logo.png")).pixmap(logoSize, devicePixelRatioF()));
+    ShowPicture(*infoLogo_, SvgIcon({QStringLiteral(":/art/logo.svg")}), QSize(112, 111));
 
     // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
     closeAbout_ =
@@ -138,30 +132,14 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     connect(closeAbout_, &QPushButton::clicked, this, &ZaprAboutW::CloseAboutClick);
     connect(cmdSysInfo_, &QPushButton::clicked, this, &ZaprAboutW::CmdSysInfoClick);
 
-    FitFontToLink(siteLink_->text());
+    // The places are fixed in twips, made for a small dialog font: where the font is wider,
+    // the link takes a smaller size of it, so that it shows its caption whole.
+    FitFont(*siteLink_, {siteLink_->text()});
     SetLinkColour(kLinkBlue);
     QFont linkFont = siteLink_->font();
     linkFont.setUnderline(true);
     siteLink_->setFont(linkFont);
     siteLink_->setCursor(HandCursor(devicePixelRatioF()));
-}
-
-// The places are fixed in twips, made for a small dialog font. Where the system's font is
-// wider, the whole dialog takes a smaller size of it, so that the link shows its caption whole.
-void ZaprAboutW::FitFontToLink(const QString& caption) {
-    QFont fitted = font();
-    const int room = siteLink_->contentsRect().width() - 2;
-    const bool inPoints = fitted.pointSizeF() > 0;
-    while (QFontMetrics(fitted, this).horizontalAdvance(caption) > room) {
-        if (inPoints && fitted.pointSizeF() > kSmallestPointSize) {
-            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
-        } else if (!inPoints && fitted.pixelSize() > kSmallestPixelSize) {
-            fitted.setPixelSize(fitted.pixelSize() - 1);
-        } else {
-            break;
-        }
-    }
-    setFont(fitted);
 }
 
 void ZaprAboutW::SetLinkColour(const QColor& colour) {
@@ -199,6 +177,11 @@ bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             SiteLinkMouseMove();
             return true;
+        case QEvent::Leave:
+            // The pointer may jump from the link onto another control or out of the dialog
+            // without ever crossing the bare surface.
+            SetLinkColour(kLinkBlue);
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:  // the second click of a double click is a click too
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -220,6 +203,13 @@ bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+bool ZaprAboutW::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        siteLink_->setCursor(HandCursor(devicePixelRatioF()));
+    }
+    return QDialog::event(event);
+}
+
 void ZaprAboutW::mouseMoveEvent(QMouseEvent* event) {
     ZaprAboutWMouseMove();
     event->accept();
@@ -232,20 +222,4 @@ void ZaprAboutW::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void ZaprAboutW::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shownAt_) {
-        shownAt_ = pos();
-    }
-}
-
-// The player cannot move the dialog: Qt has no window flag for that, so a move made by the
-// window manager is undone. The size may still change.
-void ZaprAboutW::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    if (shownAt_ && pos() != *shownAt_) {
-        move(*shownAt_);
-    }
 }

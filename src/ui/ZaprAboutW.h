@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 #include <functional>
-#include <optional>
 #include <string>
 
 class QLabel;
@@ -36,20 +34,17 @@ public:
     void CloseAboutClick();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void FitFontToLink(const QString& caption);
     void SetLinkColour(const QColor& colour);
 
     SystemInfoAction showSystemInfo_;
     DocumentOpener openDocument_;
     bool linkPressed_ = false;
-    std::optional<QPoint> shownAt_;  // where it stays
 
     QLabel* zaprTitle_ = nullptr;
     QLabel* zaprBuild_ = nullptr;

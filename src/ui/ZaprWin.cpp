@@ -15,6 +15,7 @@
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
 #include "ui/StatsWin.h"
+#include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 #include "ui/ZaprAboutW.h"
@@ -94,10 +95,11 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     ShowTarget(TargetLook::StartNewGame);
     file_.LoadTimes();
 
-    // The client area opens at its fixed place on the screen, below the menu bar.
+    // The client area opens at its fixed place on the screen, below the menu bar, unless that
+    // would put part of the window off the screen.
     const int menuHeight = menuBar()->sizeHint().height();
-    setGeometry(Px(kClientLeft), Px(kClientTop) - menuHeight, Px(kClientWidth),
-                Px(kClientHeight) + menuHeight);
+    PlaceOnScreen(*this, QRect(Px(kClientLeft), Px(kClientTop) - menuHeight, Px(kClientWidth),
+                               Px(kClientHeight) + menuHeight));
     hitBtn_->setFocus();
 }
 
@@ -132,6 +134,7 @@ void ZaprWin::BuildControls() {
     timerDisp_->setFont(font);
     timerDisp_->setAlignment(Qt::AlignCenter);
     PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
+    FitTimeDisplay(*timerDisp_);
 
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(PicTarget));
@@ -345,8 +348,8 @@ void ZaprWin::ShowLight(LightLook look) {
     greenSetNs_ = green ? clock_() : 0;
     onsetNs_ = 0;
     greenPainted_ = false;
-    zaprLight_->setPixmap(
-        imageStore_.Pixmap(green ? PicLightGreen : PicLightRed, devicePixelRatioF()));
+    const int picture = green ? PicLightGreen : PicLightRed;
+    ShowPicture(*zaprLight_, imageStore_.Picture(picture), imageStore_.Size(picture));
     zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")
                                         : QStringLiteral("Red light"));
 }

@@ -1,7 +1,11 @@
-// At a scale factor of 2 the pictures must come from their twice-size renderings, never from
-// the 1x ones blown up. Runs with QT_SCALE_FACTOR=2.
+// At any scale factor, fractional ones included, the pictures must be drawn from their SVG
+// sources at the screen's density, never scaled from another rendering. Runs with
+// QT_SCALE_FACTOR set to 1.25, 1.5 and 2.
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include "GameFakes.h"
@@ -10,9 +14,21 @@
 
 namespace {
 
+qreal Scale() {
+    return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+}
+
+// The SVG source drawn straight at the scale's pixel size.
 QImage Twin(int n) {
-    return QImage(QStringLiteral(":/art/pic%1@2x.png").arg(n))
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QString path = QStringLiteral(":/art/pic%1.svg").arg(n);
+    QSvgRenderer svg(path);
+    QImage image(svg.defaultSize() * Scale(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg.render(&painter, QRectF(QPointF(0, 0), image.size()));
+    image.setDevicePixelRatio(Scale());
+    return image;
 }
 
 QImage Plain(const QImage& image) {
@@ -30,7 +46,10 @@ class TestHiDpi : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
+    void initTestCase() {
+        QVERIFY(Scale() > 1);
+        QCOMPARE(qApp->devicePixelRatio(), Scale());
+    }
 
     void picturesUseTheirTwins_data() {
         QTest::addColumn<int>("n");
@@ -45,11 +64,11 @@ private slots:
         QFETCH(int, n);
         ImageStore store;
         const QImage twin = Twin(n);
-        QCOMPARE(twin.size(), store.Size(n) * 2);
-        const QPixmap pixmap = store.Pixmap(n, 2.0);
-        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        QCOMPARE(twin.size(), store.Size(n) * Scale());
+        const QPixmap pixmap = store.Pixmap(n, Scale());
+        QCOMPARE(pixmap.devicePixelRatio(), Scale());
         QCOMPARE(Plain(pixmap.toImage()), twin);
-        QCOMPARE(Plain(store.Picture(n).pixmap(store.Size(n), 2.0).toImage()), twin);
+        QCOMPARE(Plain(store.Picture(n).pixmap(store.Size(n), Scale()).toImage()), twin);
     }
 
     void windowShowsTheTwins() {
@@ -66,10 +85,11 @@ private slots:
         // The target's face, as painted, holds the twin pixel for pixel.
         auto* hit = win.findChild<QPushButton*>(QStringLiteral("HitBtn"));
         const QImage shown = Plain(hit->grab().toImage());
-        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        QCOMPARE(shown.devicePixelRatio(), Scale());
         const QImage twin = Twin(PicStart);
         const QRect middle = Middle(twin.size());
-        const QImage face = twin.copy(middle);
+        QImage face = twin.copy(middle);
+        face.setDevicePixelRatio(1.0);
         bool found = false;
         // The icon sits centred on the button; allow for rounding of the centre.
         const QPoint centre((shown.width() - twin.width()) / 2,
@@ -81,7 +101,9 @@ private slots:
                 found = part == face;
             }
         }
-        QVERIFY2(found, "the target's face is not the twice-size picture");
+        // Scaled down from the window's own placement too: whole on the screen.
+        QTRY_VERIFY(win.screen()->availableGeometry().contains(win.frameGeometry()));
+        QVERIFY2(found, "the target's face is not the SVG drawn at this density");
     }
 };
 

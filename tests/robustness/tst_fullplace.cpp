@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <csignal>
@@ -98,7 +99,16 @@ private:
 struct DialogAnswers {
     QStringList seen;  // class name, and the text of a message box
     QString hallOfFameTop;
+    std::vector<QPointer<QDialog>> answered;
     std::unique_ptr<ModalScript> script = ModalScript::Every([this](QDialog& dialog) {
+        // Under a window manager the name entry can become the active modal dialog again
+        // between the message box and its own closing: it has had its answer already.
+        for (const QPointer<QDialog>& done : answered) {
+            if (done == &dialog) {
+                return;
+            }
+        }
+        answered.emplace_back(&dialog);
         QAbstractButton* press = nullptr;
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             seen << QStringLiteral("QMessageBox: ") + box->text();

@@ -48,7 +48,9 @@ private slots:
         ModalScript script{
             [&](QDialog& entry) {
                 QCOMPARE(entry.objectName(), QStringLiteral("HiEntry"));
-                QVERIFY(centredOverWindow(entry));
+                // Under a window manager the frame, and the final place, come a moment after
+                // activation.
+                QTRY_VERIFY(centredOverWindow(entry));
                 QCOMPARE(display(), QStringLiteral("!Well Done!"));
                 QCOMPARE(label(entry, QStringLiteral("PlaceText")),
                          QStringLiteral("Congratulations you have placed 3rd"));
@@ -59,7 +61,7 @@ private slots:
             },
             [&](QDialog& hall) {
                 QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
-                QVERIFY(centredOverWindow(hall));
+                QTRY_VERIFY(centredOverWindow(hall));
                 QCOMPARE(label(hall, QStringLiteral("HName2")), QStringLiteral("P2"));
                 QCOMPARE(label(hall, QStringLiteral("HName3")), QStringLiteral("Zed"));
                 QCOMPARE(label(hall, QStringLiteral("Score3")), QStringLiteral("0:02.50"));
@@ -95,7 +97,7 @@ private slots:
         bool checked = false;
         ModalScript script{[&](QDialog& hall) {
             QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
-            QVERIFY(centredOverWindow(hall));
+            QTRY_VERIFY(centredOverWindow(hall));
             QCOMPARE(label(hall, QStringLiteral("HName1")), QStringLiteral("P1"));
             QCOMPARE(label(hall, QStringLiteral("Score10")), QStringLiteral("0:10.00"));
             checked = true;

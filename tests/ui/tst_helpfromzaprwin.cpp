@@ -41,8 +41,13 @@ private slots:
         ModalScript script{[&](QDialog& opened) {
             name = opened.objectName();
             shownTitle = opened.windowTitle();
-            at = opened.frameGeometry().topLeft();
-            centred = CentredPosition(win->frameGeometry(), opened.frameGeometry().size());
+            // Under a window manager the frame, and the final place, come a moment later.
+            auto place = [&] {
+                at = opened.frameGeometry().topLeft();
+                centred = CentredPosition(win->frameGeometry(), opened.frameGeometry().size());
+                return at == centred;
+            };
+            QTRY_VERIFY(place());
             modal = opened.isModal() && QApplication::activeModalWidget() == &opened;
         }};
         if (isMenuItem) {

@@ -87,7 +87,6 @@ private slots:
         QPlainTextEdit* play = Play(dialog);
         QVERIFY(play->isReadOnly());
         QVERIFY(play->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-        QVERIFY(play->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
         QCOMPARE(play->wordWrapMode(), QTextOption::WordWrap);
         QCOMPARE(play->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(play->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -151,6 +150,25 @@ private slots:
             QCOMPARE(focus, focusAfter);
         }
         QCOMPARE(textAfter.toLatin1(), QByteArray(kExpectedRules));
+    }
+
+    // Qt blinks a caret in text that takes keyboard selection: none until the player clicks.
+    void caretOnlyAfterAClickIntoTheText() {
+        HowTo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QPlainTextEdit* play = Play(dialog);
+        QCOMPARE(QApplication::focusWidget(), play);
+        QVERIFY(!play->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        QTest::keyClick(play, Qt::Key_End, Qt::ShiftModifier);
+        QVERIFY(!play->textCursor().hasSelection());
+
+        QTest::mouseClick(play->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(play->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        QVERIFY(play->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QTest::keyClick(play, Qt::Key_End, Qt::ShiftModifier);
+        QVERIFY(play->textCursor().hasSelection());
+        QCOMPARE(play->toPlainText().toLatin1(), QByteArray(kExpectedRules));
     }
 
     void typingChangesNothing() {

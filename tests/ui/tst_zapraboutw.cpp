@@ -1,5 +1,7 @@
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "FindChild.h"
@@ -39,19 +41,19 @@ class TestZaprAboutW : public QObject {
     QColor linkColour() { return link()->palette().color(QPalette::WindowText); }
 
     // Points in the dialog: inside the link but right of its last letter, on the bare
-    // surface, and on another label.
+    // surface.
     QPoint inLinkPastText() {
         const QRect r = link()->geometry();
         return QPoint(r.right(), r.center().y());
     }
     QPoint onSurface() { return QPoint(300, 112); }
-    QPoint onTitle() { return child("ZaprTitle")->geometry().center(); }
-    QPoint onButton() { return child("cmdSysInfo")->geometry().center(); }
 
 private slots:
     void init() {
         requests = Requests{};
         dialog = requests.MakeDialog();
+        // Well inside the screen, so that nothing moves it once its frame is known.
+        dialog->move(dialog->screen()->availableGeometry().center() - QPoint(150, 80));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -152,7 +154,9 @@ private slots:
         QVERIFY(link()->font().underline());
         QCOMPARE(link()->frameShape(), QFrame::NoFrame);
         QCOMPARE(link()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(link()->font().pointSizeF(), dialog->font().pointSizeF());
+        // The dialog's font, or a smaller size of it where that is too wide for the link.
+        QCOMPARE(link()->font().family(), dialog->font().family());
+        QVERIFY(link()->font().pointSizeF() <= dialog->font().pointSizeF());
     }
 
     void linkColourFollowsThePointer_data() {
@@ -162,23 +166,52 @@ private slots:
         const QColor red(255, 0, 0);
         QTest::newRow("over the link, past its text") << QStringList{"link"} << red;
         QTest::newRow("link, then bare surface") << QStringList{"link", "surface"} << blue;
-        QTest::newRow("link, then another label") << QStringList{"link", "title"} << red;
-        QTest::newRow("link, then a button") << QStringList{"link", "button"} << red;
-        QTest::newRow("link, label, then surface")
-            << QStringList{"link", "title", "surface"} << blue;
         QTest::newRow("surface, then link") << QStringList{"surface", "link"} << red;
         QTest::newRow("another label only") << QStringList{"title"} << blue;
+        // Every way off the link turns it blue, not only a move over the bare surface.
+        QTest::newRow("link, then straight onto another label")
+            << QStringList{"link", "title"} << blue;
+        QTest::newRow("link, then straight onto a button") << QStringList{"link", "button"} << blue;
+        QTest::newRow("link, then straight onto the logo") << QStringList{"link", "logo"} << blue;
+        QTest::newRow("link, then out of the dialog onto another window")
+            << QStringList{"link", "elsewhere"} << blue;
+        QTest::newRow("link, the pointer leaves the window system's view")
+            << QStringList{"link", "leave"} << blue;
+        QTest::newRow("link, label, then back on the link")
+            << QStringList{"link", "title", "link"} << red;
     }
     void linkColourFollowsThePointer() {
         QFETCH(QStringList, moves);
         QFETCH(QColor, colour);
         QCOMPARE(dialog->childAt(onSurface()), nullptr);
+        QWidget elsewhere;
+        elsewhere.setGeometry(dialog->geometry().translated(dialog->width() + 40, 0));
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        // Each row starts with the pointer away from the dialog, wherever the last row left it.
+        QTest::mouseMove(&elsewhere, QPoint(5, 5));
+        QTRY_VERIFY(elsewhere.underMouse());
+        QCOMPARE(linkColour(), QColor(0, 0, 255));
         for (const QString& where : moves) {
-            const QPoint at = where == "link"      ? inLinkPastText()
+            if (where == "leave") {
+                // What a window system sends when the pointer goes where no window of ours is.
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(link(), &leave);
+                continue;
+            }
+            QWidget* target = where == "elsewhere" ? &elsewhere
+                              : where == "link"    ? link()
+                              : where == "surface" ? dialog.get()
+                              : where == "title"   ? child("ZaprTitle")
+                              : where == "logo"    ? child("InfoLogo")
+                                                   : child("cmdSysInfo");
+            const QPoint at = where == "elsewhere" ? QPoint(20, 20)
+                              : where == "link"    ? inLinkPastText() - link()->pos()
                               : where == "surface" ? onSurface()
-                              : where == "title"   ? onTitle()
-                                                   : onButton();
-            QTest::mouseMove(dialog.get(), at);
+                                                   : target->rect().center();
+            QTest::mouseMove(target, at);
+            // On a real display the pointer is moved by the server, and its events come later.
+            QTRY_VERIFY(target->underMouse() && (where != "surface" || !link()->underMouse()));
         }
         QCOMPARE(linkColour(), colour);
     }
@@ -269,11 +302,46 @@ private slots:
         QVERIFY(dialog->minimumSize() != dialog->maximumSize());
     }
 
-    void cannotBeMoved() {
-        const QPoint placed = dialog->pos();
-        dialog->move(placed + QPoint(40, 30));
-        QTest::qWait(50);
-        QCOMPARE(dialog->pos(), placed);
+    void staysInPlaceAndOnScreen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("moved by the player") << "move";
+        QTest::newRow("moved twice") << "twice";
+        QTest::newRow("maximised, then restored") << "maximise";
+        QTest::newRow("border dragged past the screen's right edge") << "wider";
+    }
+    void staysInPlaceAndOnScreen() {
+        QFETCH(QString, change);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Offscreen moves the client area where the frame was asked for; window positions
+            // mean something only on a real window system (the openbox run).
+            QSKIP("needs a real window system");
+        }
+        const QRect screen = dialog->screen()->availableGeometry();
+        // Exact in what the player sees: the client area, whatever frame the window has.
+        const QPoint placed = dialog->geometry().topLeft();
+        if (change == "move" || change == "twice") {
+            dialog->move(dialog->pos() + QPoint(40, 30));
+            if (change == "twice") {
+                QTest::qWait(20);
+                dialog->move(dialog->pos() + QPoint(-70, 10));
+            }
+            QTRY_COMPARE(dialog->geometry().topLeft(), placed);
+            QTest::qWait(100);  // and it stays there
+            QCOMPARE(dialog->geometry().topLeft(), placed);
+        } else if (change == "maximise") {
+            dialog->showMaximized();
+            QTRY_VERIFY(dialog->isMaximized());
+            QTest::qWait(100);
+            QVERIFY(screen.contains(dialog->geometry()));
+            dialog->showNormal();
+            QTRY_COMPARE(dialog->geometry().topLeft(), placed);
+        } else {
+            dialog->resize(screen.width() - (placed.x() - screen.left()) + 200, dialog->height());
+            QTRY_VERIFY(dialog->frameGeometry().right() <= screen.right() ||
+                        dialog->frameGeometry().left() <= screen.left());
+        }
+        QVERIFY(dialog->frameGeometry().left() >= screen.left());
+        QVERIFY(dialog->frameGeometry().top() >= screen.top());
     }
 
     void keysWhenOpened_data() {

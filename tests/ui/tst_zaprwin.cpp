@@ -47,7 +47,8 @@ private slots:
         QVERIFY(lightShows(PicLightRed));
         auto* disp = child<QLineEdit>(QStringLiteral("TimerDisp"));
         QCOMPARE(disp->text(), QStringLiteral("!! Zaprion !!"));
-        QCOMPARE(disp->font().pointSize(), 24);
+        // 24 points, or less where the font is too wide for the display (tst_textsfit).
+        QVERIFY(disp->font().pointSizeF() <= 24 && disp->font().pointSizeF() >= 12);
         QCOMPARE(disp->alignment(), Qt::AlignCenter);
         QVERIFY(!disp->isReadOnly());
         QCOMPARE(child<QPushButton>(QStringLiteral("ExitBtn"))->text(), QStringLiteral("Exit"));
