@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history at size: with 100,000 games stored, the time to open the Statistics window
 // (open the reader, query, build, show, first paint) and what recording one game costs the GUI
 // thread. Figures and goals are printed; nothing here is a pass or fail.

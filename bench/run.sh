@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the benchmark (Release) and runs every condition: quiet, both cores loaded by
 # stress-ng, and GUI-thread stalls; then CPU per phase and start-up against a minimal window.
 # Usage: bench/run.sh [--quick] [--limit] [--xvfb] [--observer]

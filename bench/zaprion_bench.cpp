@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timing benchmark: drives the real window with the real GameTimer and reports how exact the
 // stopped time is, what the game costs in CPU, and how its start-up compares with a minimal
 // widgets window. bench/run.sh runs every condition; see the README.

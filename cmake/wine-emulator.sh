@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under wine64, headless and quiet.
 #   wine-emulator.sh PROGRAM.exe [ARGS...]  run it; with no WINEPREFIX set, in a fresh prefix
 #                                           that is removed afterwards

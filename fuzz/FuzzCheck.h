@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A broken invariant stops the fuzzer with a message, like a sanitizer report does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes into the best-times decoder: it either gives a whole table that survives
 // being written and read again, or it says why the bytes are not one.
 #include <cstddef>

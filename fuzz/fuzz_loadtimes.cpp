@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as HiTable.dat on a real disk, read by LoadTimes: either the table is
 // loaded and the file left alone, or the file is kept aside byte for byte, the player is
 // told once and the defaults are written fresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary registry values, of any type and length, through ReadRegValue's buffer rule.
 // The fake answers as RegQueryValueExA does (size in and out, ERROR_MORE_DATA when the value
 // does not fit) or, when asked, as a backend that claims more bytes than it was offered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the resources that zaprion.rc put into this very program: the version numbers of
 // project() and the program icon. Exit code 0 when both are there as the build meant them.
 #include <windows.h>

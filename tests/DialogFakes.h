@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables for the dialog tests.
 #pragma once
 

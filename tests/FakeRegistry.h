@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An in-memory registry that answers like advapi32 does, and records what was asked of it.
 #pragma once
 

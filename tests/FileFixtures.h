@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on a real disk for the tests: reading them back, listing a folder, and the faults a
 // save can meet, made on purpose and undone when the object goes away.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The named child every test looks for; a missing one ends the test run at once, naming it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for what the game and the windows talk to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain connection to a history file, apart from the store, to look at what is on disk and
 // to make old or damaged files.
 #pragma once

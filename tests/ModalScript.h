@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the modal dialogs that a call opens. Register it before the call.
 //
 // With a list of steps: one step for each dialog in turn, each run once its dialog is visible

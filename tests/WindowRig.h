@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main window with a fake clock and random source, for tests that play games
 // through it without waiting for real time. The best-times file is kept in memory unless the
 // test brings its own.

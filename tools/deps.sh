@@ -12,7 +12,7 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
 # The metric-compatible font the fixed layout prefers; a real window manager and Wayland for
 # the second GUI test run.
 run_pkgs="$run_pkgs fonts-liberation2"
-test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland"
+test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for the given number
 # of seconds (default 30), starting from the seed corpus in fuzz/corpus/. Findings go to
 # build-fuzz/findings/; new inputs to build-fuzz/corpus/, so the repository stays as it is.

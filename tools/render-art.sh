@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Renders the artwork in resources/svg/ to the PNGs, hicolor icons and Windows icon in resources/rendered/.
 # Run from anywhere after changing an SVG; commit the results. Re-running gives the same files.
 # Needs Qt 6 (Gui, Svg), CMake, Ninja and ImageMagick's convert.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Takes a screenshot of the real program's main window on a private X server.
 # Usage: tools/screenshot.sh [output.png] [scale factor]   (default docs/screenshot.png, 1)
 # Needs Xvfb, xdotool and ImageMagick (tools/deps.sh test); builds the program when needed.

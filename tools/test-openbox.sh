@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the GUI tests (ctest label "gui") of a build on a private X server with openbox, a real
 # window manager: frames, placement, moves and maximising as players have them.
 # Usage: tools/test-openbox.sh [build dir]   (default build)

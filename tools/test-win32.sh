@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Cross-compiles the platform layer, the launcher logic and their tests for 64-bit Windows
 # with mingw-w64 and runs the tests under wine, headless. Exits non-zero on any failure.
 # Usage: tools/test-win32.sh [build folder, default build-win32]

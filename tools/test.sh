@@ -16,6 +16,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default --timeout 600
 
+echo "== clang-tidy over the program's sources: no findings"
+run-clang-tidy-14 -p build -quiet "$(pwd)/src/" >build/clang-tidy.log 2>&1 ||
+    { grep -E 'warning:|error:' build/clang-tidy.log; exit 1; }
+
 echo "== the GUI tests again on a real X server with a window manager (Xvfb + openbox)"
 tools/test-openbox.sh build
 

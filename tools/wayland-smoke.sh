@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Wayland smoke run: the program under weston (its X11 backend inside a private Xvfb, which
 # gives it a seat, so xdotool's keys reach Wayland clients). It starts, plays one game with the
 # keyboard through the name entry and the Hall of Fame, opens and closes How to Play, About and

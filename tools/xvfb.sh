@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by scripts that need a private X server: `start_private_xvfb WxHxD LOGFILE` starts
 # Xvfb, sets DISPLAY and xvfb_pid, and fails after five tries.
 # Other X servers come and go on this machine, some on fixed low numbers: take an unused

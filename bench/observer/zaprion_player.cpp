@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An outside player for the real zaprion program on an X server: it watches the light through
 // the server (XDamage on the window, then one pixel with XGetImage), presses through XTest at
 // chosen moments after it saw green, and learns the time the game judged from HiTable.dat after

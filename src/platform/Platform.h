@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program takes from the operating system, in plain C++ (no Qt), so that the
 // Windows backend cross-compiles with mingw-w64 and is tested under wine.
 // Texts crossing this boundary are bytes of the system's single-byte code page. Paths are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command buttons as the program wants them: none is the dialog's default, so Enter elsewhere in
 // the dialog does nothing, yet a button that has the focus answers Enter as well as Space.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's repeating timer. Its firings are the game's time, so it must never drop one:
 // Qt's timers silently skip intervals when the event loop is late (a repaint, a busy
 // machine), so firings are counted from a monotonic clock and any that are due are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name entry after a game that earns a place: tells the place when it loads, stores the
 // name and the time when it closes.
 #pragma once

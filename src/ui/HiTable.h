@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Hall of Fame: the ten best times, and a reset of the table.
 #pragma once
 

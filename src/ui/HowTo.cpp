@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/HowTo.h"
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The How-to-play dialog: the rules of the game in a locked text box, and "O.K".
 #pragma once
 

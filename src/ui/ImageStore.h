@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six pictures of the game, addressed by number 1 to 6, and the other artwork, all drawn
 // from their SVG sources at the pixel density of the screen they are shown on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A polite end: SIGTERM, SIGHUP and SIGINT, and the session manager's logout, close the
 // windows as their close buttons would, so an open name entry stores its entry first.
 #pragma once

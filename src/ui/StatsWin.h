@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Statistics window: figures, a histogram and a trend of the stopped times, and the recent
 // games, all from the game history; it exports the history as CSV and clears it.
 #pragma once

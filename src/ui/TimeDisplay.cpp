@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TimeDisplay.h"
 
 #include <QLineEdit>

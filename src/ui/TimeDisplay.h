@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the time display must have room for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window services the program relies on: modal dialogs centred over the main window, windows
 // kept on the screen, texts fitted to their controls, and the message box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window and control geometry is given in twips: 15 to a pixel at 96 dots per inch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ZaprAboutW.h"
 
 #include <QCursor>

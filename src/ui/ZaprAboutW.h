@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: title, version, copyright, logo, the home-page link, System Info and "O.K".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ZaprWin.h"
 
 #include <QCloseEvent>

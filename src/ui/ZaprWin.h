@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its controls and menu, and carrying out what the game rules decide.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # An installed copy, run by root from a read-only installation folder (a test-only prefix
 # standing in for /usr): it writes nothing there and keeps the best times in the per-user data
 # folder; a relative XDG_DATA_HOME is ignored; SIGTERM ends it with status 0.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Plays Zaprion through AT-SPI, as a screen reader user would, and checks what it is told.
 
 Runs inside a D-Bus session with the accessibility bus up and DISPLAY set (run-atspi.sh).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the program on a private X server with the AT-SPI accessibility bus and lets
 # atspi_check.py play it as a screen reader would.
 # Usage: run-atspi.sh <program>. Exit 77 (skipped) when a needed tool is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader learns from the main window: the names and descriptions that Qt's
 // accessibility tree hands to AT-SPI (and to UI Automation on Windows).
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At any scale factor, fractional ones included, the pictures must be drawn from their SVG
 // sources at the screen's density, never scaled from another rendering. Runs with
 // QT_SCALE_FACTOR set to 1.25, 1.5 and 2.

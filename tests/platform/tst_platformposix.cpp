@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux backend: file search rules, Windows-1252 conversion, starting programs and the
 // shell, the program's folder and the registry stand-in.
 #include <QCoreApplication>

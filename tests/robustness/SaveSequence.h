@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables the saver child writes one after another: table k differs from table k - 1 in
 // every entry and in the file's length, so any mix of two of them cannot pass for either.
 #pragma once

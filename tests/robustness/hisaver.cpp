@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two ways of saving best times in a loop, for the tests that run it as a separate process.
 //
 // hisaver <folder> <first table>: saves SequenceTable(k), k = start, start + 1, ... into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Best times that cannot be saved, end to end: the real window and file, a qualifying game
 // played through the name entry and the Hall of Fame into a full disk or a folder without
 // write permission. The old file stays as it was, the table in memory keeps the new time,

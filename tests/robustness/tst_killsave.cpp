@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program killed while it saves must leave HiTable.dat whole: the table it had before or
 // the one it was writing, and nothing beside it that the next start could trip on.
 // A helper process saves tables in a tight loop and is killed with SIGKILL at random moments.

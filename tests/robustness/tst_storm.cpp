@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An input storm on the real main window: thousands of seeded random events (clicks on the
 // target in every state, timer firings on a fake clock, Clear Times, the dialogs opened from
 // the menu and the buttons and worked at random, Exit attempts that are refused), with the

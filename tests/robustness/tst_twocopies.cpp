@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two copies of the game, as two real processes, storing new best times into one file at the
 // same time: no saved entry may be lost to the other copy's save.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs inside the real main window: a qualifying game, then Show Times.
 #include <QAction>
 #include <QLabel>

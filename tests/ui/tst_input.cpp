@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input reaching the target button: the press that stops a game is taken as it comes, and a
 // game starts on a click, whatever form the input takes.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The polite end: a signal to end the program while the name entry is open stores the
 // entry, closes the Hall of Fame the game opens next, and closes the main window. The real
 // window, the real best-times file and the program's own signal handling, in this process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Statistics window from a small fixture history: its figures, charts and table, the
 // empty states, the CSV bytes it exports, and Clear History asking first with No as default.
 #include <QCategoryAxis>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every fixed text of every window, measured in its control's own font, fits the room its
 // control has, whatever font the desktop gives; and no control is smaller than it must be.
 #include <QApplication>

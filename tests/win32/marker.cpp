@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records how it was started, for the tests that start programs: "<own path>.txt" gets the
 // show state it was asked for and its command line. Written aside first, then renamed, so a
 // test never reads half a file.

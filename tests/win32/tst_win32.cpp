@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows backend and the launcher against the real registry, file system and process
 // calls. Run under wine by the cross build; it also runs on Windows, as an administrator,
 // because it writes its own values below HKEY_LOCAL_MACHINE (wine lets anyone do that, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render-art: draws one SVG into a transparent PNG of a given pixel size.
 // Usage: render-art <in.svg> <out.png> <width> <height>
 #include <QImage>

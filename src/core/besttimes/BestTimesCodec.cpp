@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/besttimes/BestTimesCodec.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of the best-times file, apart from any I/O.
 //
 // Format: 20 lines, name 1, time 1, ... name 10, time 10. Each line holds its value reversed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/besttimes/BestTimesFile.h"
 
 #include <QDateTime>

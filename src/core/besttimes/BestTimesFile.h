@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-times file HiTable.dat: reading it at start-up and making each change to it under
 // a lock, against what it holds at that moment. The bytes themselves are BestTimesCodec's.
 #pragma once

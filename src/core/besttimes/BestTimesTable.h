@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-times table and the time text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the windows need of the best-times file: read it once at start-up, and make each
 // change to the file as it is now, so that several copies of the game share one table.
 #pragma once

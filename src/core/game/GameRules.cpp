@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/GameRules.h"
 
 #include <cmath>

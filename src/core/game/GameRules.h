@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reaction-timer rules as a state machine that never waits. Each input (a press of the
 // target, the game timer firing, the end of the foul pause, the end of the result) returns
 // what the window must do, in order; the window carries it out and reports back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the press that ended a game was made and timed.
 #pragma once
 

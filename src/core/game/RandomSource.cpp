@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/game/RandomSource.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the random wait before green comes from; tests pass their own.
 #pragma once
 

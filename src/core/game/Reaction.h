@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judging a press: the reaction is the press's own moment minus the moment the green light
 // was on screen, in whole 10 ms ticks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/history/GameRecord.h"
 
 GameRecord GameRecord::Stop(Ticks ticks, PressInput input, PressTiming timing, int place,

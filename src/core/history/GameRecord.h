@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One finished game as the history keeps it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/history/HistoryCsv.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history as CSV: RFC 4180 (comma-separated, CR LF line ends, quoted where needed),
 // UTF-8 without a byte-order mark, with a header row.
 #pragma once

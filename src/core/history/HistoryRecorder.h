@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records finished games without holding up play: Record() only queues the game, and a worker
 // thread with its own connection writes it to history.sqlite.
 #pragma once

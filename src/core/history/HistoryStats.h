@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics of the game history: pure functions on what the store's aggregate queries
 // return, so that no figure needs every game loaded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/history/HistoryStore.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
 //
 // Table games (schema version 1, kept in PRAGMA user_version):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one folder the program writes to: the best times, and beside them the game history.
 #pragma once
 

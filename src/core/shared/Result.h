@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an operation that can fail gives back: its value, or the reason it failed, in words
 // that may be shown to the player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/shared/SharedRoutines.h"
 
 #include "platform/Platform.h"

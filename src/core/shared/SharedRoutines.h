@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small routines shared by the windows and the best-times file.
 #pragma once
 

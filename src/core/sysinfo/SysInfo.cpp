@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/sysinfo/SysInfo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the system information tool, found through the registry, for the About dialog.
 // Plain C++ (no Qt): the mingw cross build tests it against the real Windows registry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux backend of the platform layer.
 #include <errno.h>
 #include <iconv.h>

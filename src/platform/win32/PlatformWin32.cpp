@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows backend of the platform layer: the Win32 calls themselves, ANSI throughout.
 #include <windows.h>
 // shellapi.h needs windows.h first.

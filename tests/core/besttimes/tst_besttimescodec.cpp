@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-times file format, byte for byte, without touching the disk.
 #include <QtTest>
 

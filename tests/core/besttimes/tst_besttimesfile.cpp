@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and saving HiTable.dat on a real disk, in temporary folders.
 #include <QLockFile>
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table rules: place, making room, reset, and the time text.
 #include <QtTest>
 

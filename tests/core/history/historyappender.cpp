@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Appends stops to history.sqlite in the given folder, each in its own transaction: game k
 // finishes at tag * 1e9 + k ms. After each commit it writes "k\n" to its standard output, so
 // whoever kills it knows which games were committed. A count of 0 appends until killed.

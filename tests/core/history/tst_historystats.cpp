@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics of the history: every figure through a real store (the aggregate queries and
 // the pure functions together), the histogram's bins, the moving average, "today", and CSV.
 #include <QTemporaryDir>

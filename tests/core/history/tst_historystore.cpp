@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history store on a real disk: what it writes reads back, old files are upgraded, damaged
 // ones kept aside, copies of the game append side by side, and a kill loses no committed game.
 // The recorder writes on its own thread and tells the player on the GUI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadRegValue's buffer and type rules and ShowSystemInfo's order of tries, over a fake
 // registry, file search and program start.
 #include <QTest>
