@@ -909,7 +909,13 @@ private:
         SleepFor(30 * kMs);
         const XWindowAttributes a = x_.Attributes(*hall);
         x_.ClickAt(a.x + kHallReset.CentreX(), a.y + kHallReset.CentreY());
-        SleepFor(10 * kMs);
+        // The reset asks first ("Clear all ten best times?", No the default): Alt+Y is Yes.
+        SleepFor(200 * kMs);
+        x_.Key(XK_Alt_L, true);
+        x_.Key(XK_y, true);
+        x_.Key(XK_y, false);
+        x_.Key(XK_Alt_L, false);
+        SleepFor(100 * kMs);
         x_.ClickAt(a.x + kHallOk.CentreX(), a.y + kHallOk.CentreY());
         if (!x_.WaitGone(*hall, Now() + 5000 * kMs)) {
             return false;

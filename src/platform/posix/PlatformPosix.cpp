@@ -45,10 +45,11 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // iconv_open's failure value is (iconv_t)-1.
     bool ok() const {
+        // iconv_open's failure value is (iconv_t)-1.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         return cd_ != reinterpret_cast<iconv_t>(-1);
-    }  // NOLINT(performance-no-int-to-ptr)
+    }
 
     // One call of iconv; false with errno set when it stopped early.
     bool Run(char** in, std::size_t* inLeft, char** out, std::size_t* outLeft) {
