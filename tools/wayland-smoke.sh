@@ -52,6 +52,8 @@ xdotool windowfocus --sync "$output"
 
 # A copy in a folder of its own, so its best-times file lands there.
 cp "$program" "$scratch/bin/zaprion"
+# The marker of a portable copy keeps its files beside it.
+touch "$scratch/bin/zaprion.portable"
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$scratch/bin/zaprion" 2>"$scratch/stderr" &
 game_pid=$!
 times=$scratch/bin/HiTable.dat

@@ -16,7 +16,10 @@ bool MasksToLineBreak(unsigned char byte) {
 
 std::string TimeText(Ticks time) {
     const int value = time;
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    // The sign position: blank for a count that is not negative.
+    std::string text(value < 0 ? "" : " ");
+    text += std::to_string(value);
+    return text;
 }
 
 std::optional<Ticks> ParseTime(const std::string& text) {
