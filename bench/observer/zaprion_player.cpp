@@ -415,7 +415,6 @@ public:
 
     bool WaitGone(Window w, Ns deadline) {
         for (;;) {
-            XWindowAttributes attributes{};
             XSync(dpy_, False);
             if (!Viewable(w)) {
                 return true;
@@ -1100,7 +1099,10 @@ int main(int argc, char** argv) {
                     ++fouls;
                     looks += r.foulLook ? 1 : 0;
                 } else if (r.outcome == Outcome::Timed) {
-                    stops += (stops.empty() ? "" : " ") + std::to_string(r.shown);
+                    if (!stops.empty()) {
+                        stops += ' ';
+                    }
+                    stops += std::to_string(r.shown);
                 }
                 if (o.verbose) {
                     const char* kind = r.outcome == Outcome::Foul    ? "foul"
