@@ -186,8 +186,7 @@ private:
 }  // namespace
 
 void SetUpApplication() {
-    // Names the per-user data folder, where the best times live when the program's own
-    // folder cannot be written.
+    // The name the desktop and Qt's own per-user folders know the program by.
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
