@@ -31,6 +31,18 @@ QString TimingName(PressTiming timing) {
                                              : QStringLiteral("arrival");
 }
 
+QString OnsetName(OnsetSource onset) {
+    switch (onset) {
+        case OnsetSource::Flushed:
+            return QStringLiteral("flushed");
+        case OnsetSource::Presented:
+            return QStringLiteral("presented");
+        case OnsetSource::Drawn:
+            return QStringLiteral("drawn");
+    }
+    return {};
+}
+
 std::optional<GameOutcome> OutcomeFromName(const QString& name) {
     for (const GameOutcome outcome : {GameOutcome::Stop, GameOutcome::Foul}) {
         if (OutcomeName(outcome) == name) {
@@ -53,6 +65,16 @@ std::optional<PressTiming> TimingFromName(const QString& name) {
     for (const PressTiming timing : {PressTiming::EventStamp, PressTiming::Arrival}) {
         if (TimingName(timing) == name) {
             return timing;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OnsetSource> OnsetFromName(const QString& name) {
+    for (const OnsetSource onset :
+         {OnsetSource::Flushed, OnsetSource::Presented, OnsetSource::Drawn}) {
+        if (OnsetName(onset) == name) {
+            return onset;
         }
     }
     return std::nullopt;

@@ -22,6 +22,7 @@ struct GameRecord {
     PressTiming timing = PressTiming::EventStamp;
     // The Hall of Fame place the time took, 1 to 10; 0 for none.
     int place = 0;
+    OnsetSource onset = OnsetSource::Flushed;
 
     static GameRecord Stop(Ticks ticks, PressInput input, PressTiming timing, int place,
                            qint64 finishedUtcMs = QDateTime::currentMSecsSinceEpoch());
@@ -35,6 +36,8 @@ struct GameRecord {
 QString OutcomeName(GameOutcome outcome);
 QString InputName(PressInput input);
 QString TimingName(PressTiming timing);
+QString OnsetName(OnsetSource onset);
 std::optional<GameOutcome> OutcomeFromName(const QString& name);
 std::optional<PressInput> InputFromName(const QString& name);
 std::optional<PressTiming> TimingFromName(const QString& name);
+std::optional<OnsetSource> OnsetFromName(const QString& name);
