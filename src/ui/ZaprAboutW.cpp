@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "Version.h"
-#include "core/shared/SharedRoutines.h"
 #include "core/sysinfo/SysInfo.h"
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
@@ -79,7 +78,7 @@ ZaprAboutW::ZaprAboutW(QWidget* parent)
                   ShowMessage(this, QString::fromStdU16String(platform::FromCodePage(text)));
               });
           },
-          OpenDocument, parent) {}
+          platform::ShellOpen, parent) {}
 
 // A dialog, so transient for the main window: no taskbar button of its own.
 ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
