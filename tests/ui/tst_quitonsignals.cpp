@@ -115,10 +115,10 @@ private slots:
         watch.start(10);
 
         random.next = 0.0f;
-        click();
-        advance(250);
-        advance(120);  // 12 ticks
-        click();       // returns once the dialogs it opened have closed
+        Click();
+        Advance(250);
+        Advance(120);  // 12 ticks
+        Click();       // returns once the dialogs it opened have closed
 
         qApp->removeEventFilter(&shown);
         QCOMPARE(shown.names, (QStringList{"HiEntry", "HiTable"}));
