@@ -164,8 +164,8 @@ public:
             Watch();
         }
         // Connected after the window's own handler, so it sees the game already green.
-        connect(&win_.gameTimer(), &GameTimer::Timer, this, [this] {
-            if (!greenSeen_ && win_.rules().State() == GameState::Counting) {
+        connect(&win_.Timer(), &GameTimer::Fired, this, [this] {
+            if (!greenSeen_ && win_.Rules().State() == GameState::Counting) {
                 greenSeen_ = true;
                 greenHiNs_ = Now();
                 greenLoNs_ = lastTimerEventNs_;

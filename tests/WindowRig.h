@@ -36,22 +36,22 @@ protected:
     void CloseWindow() { win.reset(); }
 
     template <class T>
-    T* child(const QString& name) const {
+    T* Child(const QString& name) const {
         return FindChild<T>(*win, name);
     }
     // A game is under way: waiting for green or counting.
-    bool playing() const {
-        const GameState state = win->rules().State();
+    bool Playing() const {
+        const GameState state = win->Rules().State();
         return state == GameState::Waiting || state == GameState::Counting;
     }
-    bool counting() const { return win->rules().State() == GameState::Counting; }
-    QString display() const { return child<QLineEdit>(QStringLiteral("TimerDisp"))->text(); }
-    void click() {
-        QTest::mouseClick(child<QPushButton>(QStringLiteral("HitBtn")), Qt::LeftButton);
+    bool Counting() const { return win->Rules().State() == GameState::Counting; }
+    QString Display() const { return Child<QLineEdit>(QStringLiteral("TimerDisp"))->text(); }
+    void Click() {
+        QTest::mouseClick(Child<QPushButton>(QStringLiteral("HitBtn")), Qt::LeftButton);
     }
     // Moves the fake clock on and lets the timer deliver what fell due.
-    void advance(int ms) {
+    void Advance(int ms) {
         now += ms * kMs;
-        win->gameTimer().CatchUp();
+        win->Timer().CatchUp();
     }
 };

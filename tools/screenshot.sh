@@ -12,34 +12,19 @@ cd "$root"
 cmake --preset default >/dev/null
 cmake --build --preset default --target zaprion >/dev/null
 
-scratch=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT INT TERM
-
 . "$root/tools/xvfb.sh"
-start_private_xvfb 2560x1600x24 "$scratch/xvfb.log"
+private_scratch
+start_private_xvfb 2560x1600x24
 
 # A copy in a folder of its own keeps its best-times file out of the build tree.
-mkdir -p "$scratch/bin" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
+mkdir "$scratch/bin"
 cp build/src/app/zaprion "$scratch/bin/"
-XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
-    "$scratch/bin/zaprion" &
-game_pid=$!
+HOME=$scratch QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$scratch/bin/zaprion" &
+end_at_exit $!
 
 window=""
-i=0
-while [ -z "$window" ] && [ $i -lt 100 ]; do
-    sleep 0.1
-    window=$(xdotool search --onlyvisible --name '^Zaprion$' 2>/dev/null | head -n 1 || true)
-    i=$((i + 1))
-done
-[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+wait_until 'window=$(xdotool search --onlyvisible --name "^Zaprion\$" 2>/dev/null | head -n 1); [ -n "$window" ]' ||
+    { echo "the main window did not appear" >&2; exit 1; }
 sleep 1  # let it paint
 mkdir -p "$(dirname "$out")"
 import -window "$window" -define png:exclude-chunks=date,time -strip "$out"

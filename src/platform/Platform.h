@@ -21,7 +21,6 @@ inline constexpr long kErrorFileNotFound = 2;
 inline constexpr long kErrorInvalidHandle = 6;
 inline constexpr long kErrorMoreData = 234;
 inline constexpr std::uint32_t kRegSz = 1;
-inline constexpr std::uint32_t kRegExpandSz = 2;
 inline constexpr std::uint32_t kRegDword = 4;
 
 class Registry {
@@ -63,12 +62,5 @@ std::string ProgramFolder();
 // The home folder the user's account names (Linux: the password database), for when HOME is
 // not set; empty when there is none (always on Windows, where %APPDATA% is used instead).
 std::string AccountHomeFolder();
-
-// The separator the program appends before a file name in its folder.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
 
 }  // namespace platform

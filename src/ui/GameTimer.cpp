@@ -77,7 +77,7 @@ void GameTimer::CatchUp() {
     }
     const std::uint64_t generation = generation_;
     for (std::int64_t due = schedule_.TakeDue(clock_()); due > 0; --due) {
-        emit Timer();
+        emit Fired();
         // A handler that set the interval or switched the timer restarted the count.
         if (generation != generation_) {
             return;

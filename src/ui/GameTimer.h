@@ -43,7 +43,7 @@ public:
     void CatchUp();
 
 signals:
-    void Timer();
+    void Fired();
 
 private:
     void Restart();

@@ -98,7 +98,7 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
         MakeCommandButton(this, "CloseButton", QStringLiteral("OK"), 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
-    connect(closeButton_, &QPushButton::clicked, this, &HiEntry::CloseButtonClick);
+    connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);
 
     playerName_->setFocus();
 
@@ -116,7 +116,7 @@ HiEntry::~HiEntry() {
     StoreEntry();
 }
 
-void HiEntry::CloseButtonClick() {
+void HiEntry::StoreEntryAndClose() {
     StoreEntry();
     accept();
 }

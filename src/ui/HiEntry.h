@@ -38,7 +38,7 @@ public:
     // The program ending under an open dialog still stores the entry.
     ~HiEntry() override;
 
-    void CloseButtonClick();
+    void StoreEntryAndClose();
 
     // There is no cancel: Escape does nothing.
     void reject() override;

@@ -65,11 +65,13 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     separatorFont.setBold(true);
     for (int i = 1; i <= kPlaces; ++i) {
         const int top = kRowStep * i;
-        HName[i] = MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
+        nameLabels_[i] =
+            MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
         QLabel* separator = MakeLabel(hiFrame_, QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
                                       3720, top, 375, 255);
         separator->setFont(separatorFont);
-        Score[i] = MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
+        timeLabels_[i] =
+            MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
     }
 
     // Built in tab order: "Reset Times" takes the focus.
@@ -78,15 +80,15 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     cmdOK_ = MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 3720, 4560, 1455, 375);
     setTabOrder(cmdReset_, cmdOK_);
     cmdReset_->setFocus();
-    connect(cmdReset_, &QPushButton::clicked, this, &HiTable::CmdResetClick);
-    connect(cmdOK_, &QPushButton::clicked, this, &HiTable::CmdOKClick);
+    connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
     // The table as the file holds it now: another copy of the game may have changed it.
     file_.Refresh();
     FillRows();
 }
 
-void HiTable::CmdResetClick() {
+void HiTable::ResetTimesIfConfirmed() {
     if (!ConfirmClearTimes(this)) {
         return;
     }
@@ -94,13 +96,9 @@ void HiTable::CmdResetClick() {
     FillRows();
 }
 
-void HiTable::CmdOKClick() {
-    accept();
-}
-
 void HiTable::FillRows() {
     for (int i = 1; i <= kPlaces; ++i) {
-        HName[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
-        Score[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
+        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
     }
 }

@@ -23,8 +23,8 @@ public:
     // Constructing the dialog is its Load: the rows are filled before it is shown.
     HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent = nullptr);
 
-    void CmdResetClick();
-    void CmdOKClick();
+    // Asks first; No, the default, leaves the table as it is.
+    void ResetTimesIfConfirmed();
 
 private:
     void FillRows();
@@ -34,8 +34,8 @@ private:
 
     QGroupBox* hiFrame_ = nullptr;
     // Indexed by place, 1 to 10, like the table.
-    std::array<QLabel*, kPlaces + 1> HName{};
-    std::array<QLabel*, kPlaces + 1> Score{};
+    std::array<QLabel*, kPlaces + 1> nameLabels_{};
+    std::array<QLabel*, kPlaces + 1> timeLabels_{};
     QPushButton* cmdReset_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
 };

@@ -56,14 +56,10 @@ HowTo::HowTo(QWidget* parent)
     play_->setAccessibleName(QStringLiteral("Rules"));
 
     exitBtn_ = MakeCommandButton(this, "ExitBtn", QStringLiteral("O.K"), 1680, 2760, 1095, 375);
-    connect(exitBtn_, &QPushButton::clicked, this, &HowTo::ExitBtnClick);
+    connect(exitBtn_, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(play_, exitBtn_);
     play_->setFocus();
-}
-
-void HowTo::ExitBtnClick() {
-    accept();
 }
 
 bool HowTo::eventFilter(QObject* watched, QEvent* event) {

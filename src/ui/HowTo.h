@@ -17,8 +17,6 @@ public:
     // Constructing the dialog is its Load.
     explicit HowTo(QWidget* parent = nullptr);
 
-    void ExitBtnClick();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

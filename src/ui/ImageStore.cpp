@@ -153,20 +153,20 @@ ImageStore::ImageStore() {
         sizes_[n - 1] = QSvgRenderer(path).defaultSize();
         // Drawn now for the usual density, so that no picture is drawn from its source in the
         // middle of a game, when the light turns green.
-        (void)Pixmap(n, qApp->devicePixelRatio());
+        (void)Pixmap(static_cast<Picture>(n), qApp->devicePixelRatio());
     }
 }
 
-const QIcon& ImageStore::Picture(int n) const {
-    return pictures_.at(n - 1);
+const QIcon& ImageStore::Icon(Picture picture) const {
+    return pictures_.at(static_cast<int>(picture) - 1);
 }
 
-QSize ImageStore::Size(int n) const {
-    return sizes_.at(n - 1);
+QSize ImageStore::Size(Picture picture) const {
+    return sizes_.at(static_cast<int>(picture) - 1);
 }
 
-QPixmap ImageStore::Pixmap(int n, qreal devicePixelRatio) const {
-    return Picture(n).pixmap(Size(n), devicePixelRatio);
+QPixmap ImageStore::Pixmap(Picture picture, qreal devicePixelRatio) const {
+    return Icon(picture).pixmap(Size(picture), devicePixelRatio);
 }
 
 QIcon BubbleIcon(const char* name) {

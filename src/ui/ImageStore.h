@@ -11,14 +11,14 @@
 
 class QLabel;
 
-// The pictures by number.
-enum Picture : int {
-    PicTarget = 1,
-    PicStart = 2,
-    PicFoul = 3,
-    PicReady = 4,
-    PicLightRed = 5,
-    PicLightGreen = 6,
+// The six pictures, numbered as their files pic1.svg to pic6.svg are.
+enum class Picture : int {
+    Target = 1,
+    Start = 2,
+    Foul = 3,
+    Ready = 4,
+    LightRed = 5,
+    LightGreen = 6,
 };
 
 // The SVG `path` drawn into a pixmap of `size` times `devicePixelRatio` device pixels.
@@ -34,11 +34,11 @@ public:
 
     ImageStore();
 
-    // Picture n as an icon, drawn afresh for each density it is painted at.
-    const QIcon& Picture(int n) const;
-    QSize Size(int n) const;
-    // Picture n at its own size, for the given device pixel ratio.
-    QPixmap Pixmap(int n, qreal devicePixelRatio) const;
+    // The picture as an icon, drawn afresh for each density it is painted at.
+    const QIcon& Icon(Picture picture) const;
+    QSize Size(Picture picture) const;
+    // The picture at its own size, for the given device pixel ratio.
+    QPixmap Pixmap(Picture picture, qreal devicePixelRatio) const;
 
 private:
     std::array<QIcon, kCount> pictures_;

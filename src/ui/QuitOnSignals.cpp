@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Which of them this program handles: not those it was started with ignored.
+bool gHandled[std::size(kSignals)] = {};
 
 // The handler only writes one byte; everything else happens in the event loop.
 int gSignalPipe[2] = {-1, -1};
@@ -47,8 +50,15 @@ QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) {
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction previous {};
+        sigaction(kSignals[i], nullptr, &previous);
+        // Ignored at start, a signal stays ignored, as Unix programs keep it: SIGHUP under
+        // nohup, SIGINT for a background job.
+        gHandled[i] = previous.sa_handler != SIG_IGN;
+        if (gHandled[i]) {
+            sigaction(kSignals[i], &action, nullptr);
+        }
     }
 #endif
 }
@@ -61,8 +71,10 @@ QuitOnSignals::~QuitOnSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals) {
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (gHandled[i]) {
+            sigaction(kSignals[i], &action, nullptr);
+        }
     }
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A polite end: SIGTERM, SIGHUP and SIGINT, and the session manager's logout, close the
-// windows as their close buttons would, so an open name entry stores its entry first.
+// windows as their close buttons would, so an open name entry stores its entry first. A signal
+// that was ignored when the program started stays ignored.
 #pragma once
 
 #include <QObject>

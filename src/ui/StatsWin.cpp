@@ -437,9 +437,9 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     setTabOrder(table_, cmdExport_);
     setTabOrder(cmdExport_, cmdClear_);
     setTabOrder(cmdClear_, cmdOK_);
-    connect(cmdExport_, &QPushButton::clicked, this, &StatsWin::CmdExportClick);
-    connect(cmdClear_, &QPushButton::clicked, this, &StatsWin::CmdClearClick);
-    connect(cmdOK_, &QPushButton::clicked, this, &StatsWin::CmdOKClick);
+    connect(cmdExport_, &QPushButton::clicked, this, &StatsWin::ExportCsv);
+    connect(cmdClear_, &QPushButton::clicked, this, &StatsWin::ClearHistoryIfConfirmed);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(figures);
@@ -508,7 +508,7 @@ void StatsWin::Refresh() {
     DrawTrend(*trend_, snapshot->lastStops);
 }
 
-void StatsWin::CmdExportClick() {
+void StatsWin::ExportCsv() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(
         QStringLiteral("zaprion-history-%1.csv")
@@ -534,7 +534,7 @@ void StatsWin::CmdExportClick() {
     }
 }
 
-void StatsWin::CmdClearClick() {
+void StatsWin::ClearHistoryIfConfirmed() {
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
                     QStringLiteral("Delete the history of all %1 games?\n\n"
                                    "The Hall of Fame stays as it is. This cannot be undone.")
@@ -552,8 +552,4 @@ void StatsWin::CmdClearClick() {
             QStringLiteral("The game history could not be cleared:\n%1").arg(store_.LastError()));
     }
     Refresh();
-}
-
-void StatsWin::CmdOKClick() {
-    accept();
 }

@@ -35,9 +35,9 @@ public:
     explicit StatsWin(HistoryStore& store, QWidget* parent = nullptr, Services services = {});
     ~StatsWin() override;
 
-    void CmdExportClick();
-    void CmdClearClick();
-    void CmdOKClick();
+    void ExportCsv();
+    // Asks first; No, the default, keeps the history.
+    void ClearHistoryIfConfirmed();
 
 private:
     // Reads the history again and fills every figure, chart and the table.

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "Version.h"
-#include "core/shared/SharedRoutines.h"
 #include "core/sysinfo/SysInfo.h"
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
@@ -79,7 +78,7 @@ ZaprAboutW::ZaprAboutW(QWidget* parent)
                   ShowMessage(this, QString::fromStdU16String(platform::FromCodePage(text)));
               });
           },
-          OpenDocument, parent) {}
+          platform::ShellOpen, parent) {}
 
 // A dialog, so transient for the main window: no taskbar button of its own.
 ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
@@ -130,8 +129,8 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     }
     setTabOrder(closeAbout_, cmdSysInfo_);
     closeAbout_->setFocus();
-    connect(closeAbout_, &QPushButton::clicked, this, &ZaprAboutW::CloseAboutClick);
-    connect(cmdSysInfo_, &QPushButton::clicked, this, &ZaprAboutW::CmdSysInfoClick);
+    connect(closeAbout_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo_, &QPushButton::clicked, this, &ZaprAboutW::OpenSystemInfo);
 
     // The places are fixed in twips, made for a small dialog font: where the font is wider,
     // the link takes a smaller size of it, so that it shows its caption whole.
@@ -149,24 +148,20 @@ void ZaprAboutW::SetLinkColour(const QColor& colour) {
     siteLink_->setPalette(palette);
 }
 
-void ZaprAboutW::SiteLinkMouseMove() {
+void ZaprAboutW::HighlightLink() {
     SetLinkColour(kLinkRed);
 }
 
-void ZaprAboutW::ZaprAboutWMouseMove() {
+void ZaprAboutW::UnhighlightLink() {
     SetLinkColour(kLinkBlue);
 }
 
-void ZaprAboutW::SiteLinkClick() {
+void ZaprAboutW::OpenHomePage() {
     openDocument_(HomePageAddress());
 }
 
-void ZaprAboutW::CmdSysInfoClick() {
+void ZaprAboutW::OpenSystemInfo() {
     showSystemInfo_();
-}
-
-void ZaprAboutW::CloseAboutClick() {
-    accept();
 }
 
 bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
@@ -176,12 +171,12 @@ bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
 
     switch (event->type()) {
         case QEvent::MouseMove:
-            SiteLinkMouseMove();
+            HighlightLink();
             return true;
         case QEvent::Leave:
             // The pointer may jump from the link onto another control or out of the dialog
             // without ever crossing the bare surface.
-            SetLinkColour(kLinkBlue);
+            UnhighlightLink();
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:  // the second click of a double click is a click too
@@ -194,7 +189,7 @@ bool ZaprAboutW::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton && linkPressed_) {
                 linkPressed_ = false;
                 if (siteLink_->rect().contains(mouse->position().toPoint())) {
-                    SiteLinkClick();
+                    OpenHomePage();
                 }
             }
             return true;
@@ -212,7 +207,7 @@ bool ZaprAboutW::event(QEvent* event) {
 }
 
 void ZaprAboutW::mouseMoveEvent(QMouseEvent* event) {
-    ZaprAboutWMouseMove();
+    UnhighlightLink();
     event->accept();
 }
 

@@ -28,11 +28,11 @@ public:
     ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
                QWidget* parent = nullptr);
 
-    void SiteLinkMouseMove();
-    void ZaprAboutWMouseMove();
-    void SiteLinkClick();
-    void CmdSysInfoClick();
-    void CloseAboutClick();
+    // The pointer over the link turns it red; over the bare dialog, blue again.
+    void HighlightLink();
+    void UnhighlightLink();
+    void OpenHomePage();
+    void OpenSystemInfo();
 
 protected:
     bool event(QEvent* event) override;

@@ -44,18 +44,18 @@ const char* TargetWords(TargetLook look) {
     return "Target";
 }
 
-int TargetPicture(TargetLook look) {
+Picture TargetPicture(TargetLook look) {
     switch (look) {
         case TargetLook::StartNewGame:
-            return PicStart;
+            return Picture::Start;
         case TargetLook::GetReady:
-            return PicReady;
+            return Picture::Ready;
         case TargetLook::Foul:
-            return PicFoul;
+            return Picture::Foul;
         case TargetLook::Target:
             break;
     }
-    return PicTarget;
+    return Picture::Target;
 }
 
 template <class... Handlers>
@@ -86,7 +86,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
     BuildControls();
     BuildMenu();
-    connect(&gameTimer_, &GameTimer::Timer, this, [this] { CarryOut(rules_.TimerFired()); });
+    connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
     foulPause_.setSingleShot(true);
     foulPause_.setTimerType(Qt::PreciseTimer);
     connect(&foulPause_, &QTimer::timeout, this, [this] { CarryOut(rules_.FoulPauseOver()); });
@@ -138,7 +138,7 @@ void ZaprWin::BuildControls() {
     FitTimeDisplay(*timerDisp_);
 
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
-    hitBtn_->setIconSize(imageStore_.Size(PicTarget));
+    hitBtn_->setIconSize(imageStore_.Size(Picture::Target));
     // The target and the light show only pictures, so they are named for screen readers.
     hitBtn_->setAccessibleName(QStringLiteral("Target"));
     timerDisp_->setAccessibleName(QStringLiteral("Time"));
@@ -240,7 +240,7 @@ void ZaprWin::JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t a
     }
     const PressMoment press = MomentOfPress(stampMs, arrivalNs);
     lastPress_ = {input, press.timing};
-    const std::optional<Ticks> time = ReactionTicks(press.ns, greenOnsetNs());
+    const std::optional<Ticks> time = ReactionTicks(press.ns, GreenOnsetNs());
     // Queued for the history's own thread: the stop and the dialogs never wait for it.
     Record(time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
                 : GameRecord::Foul(input, press.timing));
@@ -339,7 +339,7 @@ void ZaprWin::CarryOut(const Commands& commands) {
 }
 
 void ZaprWin::ShowTarget(TargetLook look) {
-    hitBtn_->setIcon(imageStore_.Picture(TargetPicture(look)));
+    hitBtn_->setIcon(imageStore_.Icon(TargetPicture(look)));
     // The words painted on the picture, for screen readers.
     hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(look)));
 }
@@ -349,8 +349,8 @@ void ZaprWin::ShowLight(LightLook look) {
     greenSetNs_ = green ? clock_() : 0;
     onsetNs_ = 0;
     greenPainted_ = false;
-    const int picture = green ? PicLightGreen : PicLightRed;
-    ShowPicture(*zaprLight_, imageStore_.Picture(picture), imageStore_.Size(picture));
+    const Picture picture = green ? Picture::LightGreen : Picture::LightRed;
+    ShowPicture(*zaprLight_, imageStore_.Icon(picture), imageStore_.Size(picture));
     zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")
                                         : QStringLiteral("Red light"));
 }

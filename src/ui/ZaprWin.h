@@ -28,14 +28,14 @@ public:
             GameTimer::Clock clock = {}, HistoryRecorder* history = nullptr);
     ~ZaprWin() override;
 
-    const GameRules& rules() const { return rules_; }
-    GameTimer& gameTimer() { return gameTimer_; }
+    const GameRules& Rules() const { return rules_; }
+    GameTimer& Timer() { return gameTimer_; }
     // How the press that ended the last game was made and timed.
-    PressInput lastPressInput() const { return lastPress_.input; }
-    PressTiming lastPressTiming() const { return lastPress_.timing; }
+    PressInput LastPressInput() const { return lastPress_.input; }
+    PressTiming LastPressTiming() const { return lastPress_.timing; }
     // When the frame showing green reached the window system; while none has (a hidden
     // window), when green was set.
-    std::int64_t greenOnsetNs() const { return onsetNs_ != 0 ? onsetNs_ : greenSetNs_; }
+    std::int64_t GreenOnsetNs() const { return onsetNs_ != 0 ? onsetNs_ : greenSetNs_; }
 
     void PressTarget();
     void ShowAbout();

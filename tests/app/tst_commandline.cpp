@@ -97,7 +97,7 @@ class TestCommandLine : public QObject {
 
     // A fresh home and a copy of the program in a folder of its own, so whatever it writes
     // stays in the scratch folder.
-    QString prepareRun(QProcess& process, const QString& platform) {
+    QString PrepareRun(QProcess& process, const QString& platform) {
         const QString root = scratch.filePath(QString::number(++runs));
         QDir().mkpath(root + QStringLiteral("/bin"));
         QDir().mkpath(root + QStringLiteral("/home/runtime"));
@@ -112,9 +112,9 @@ class TestCommandLine : public QObject {
         return root;
     }
 
-    Finished runToEnd(const QStringList& arguments) {
+    Finished RunToEnd(const QStringList& arguments) {
         QProcess process;
-        prepareRun(process, QStringLiteral("xcb"));
+        PrepareRun(process, QStringLiteral("xcb"));
         process.setArguments(arguments);
         process.start();
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, error);
 
         QProcess process;
-        const QString root = prepareRun(process, platform);
+        const QString root = PrepareRun(process, platform);
         QVERIFY2(!root.isEmpty(), "the program could not be copied");
         process.setArguments(arguments);
         process.start();
@@ -215,7 +215,7 @@ private slots:
 
     // Both say what the options are; neither may name one the other lacks or describe it apart.
     void manPageAndHelpListTheSameOptions() {
-        const Finished help = runToEnd({QStringLiteral("--help")});
+        const Finished help = RunToEnd({QStringLiteral("--help")});
         QCOMPARE(help.exitStatus, 0);
         const QMap<QString, QString> fromHelp = OptionsOfHelp(help.output);
         QVERIFY2(fromHelp.contains(QStringLiteral("-h, --help")), qPrintable(help.output));

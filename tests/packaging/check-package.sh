@@ -15,14 +15,10 @@ fail() {
     exit 1
 }
 
-scratch=$(mktemp -d)
+. "$source/tools/xvfb.sh"
+private_scratch
 home=$scratch/home
 pid_file=$home/pid
-cleanup() {
-    if [ -s "$pid_file" ]; then kill "$(cat "$pid_file")" 2>/dev/null || true; fi
-    rm -rf "$scratch"
-}
-trap cleanup EXIT INT TERM
 
 echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net "$build/packaging/$appid.metainfo.xml" || fail "metainfo"
@@ -100,32 +96,27 @@ fi
 
 echo "== run the installed program as nobody"
 chmod 755 "$scratch"
-mkdir -p "$home/runtime"
-chown -R nobody "$home"
-chmod 700 "$home/runtime"
+mkdir "$home"
+chown -R nobody "$home" "$XDG_RUNTIME_DIR"
 runuser -u nobody -- test -w "$root/usr/games" && fail "nobody can write the program's folder"
 runuser -u nobody -- env -i PATH=/usr/games:/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
+    XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
     QT_QPA_PLATFORM=offscreen \
     sh -c 'echo $$ >"$1"; exec "$2"' sh "$pid_file" "$program" >"$scratch/run.log" 2>&1 &
+wait_until '[ -s "$pid_file" ]' || fail "the program did not start"
+game_pid=$(cat "$pid_file")
+end_at_exit "$game_pid"
 # The game runs until it is closed, so it is watched from outside until it has written its
 # best times, then ended.
 found=""
-i=0
-while [ $i -lt 200 ]; do
-    found=$(find "$home/.local" "$home/.config" "$home/.cache" -name HiTable.dat 2>/dev/null || true)
-    [ -n "$found" ] && break
-    [ -s "$pid_file" ] && ! kill -0 "$(cat "$pid_file")" 2>/dev/null && break
-    sleep 0.1
-    i=$((i + 1))
-done
-[ -s "$pid_file" ] || fail "the program did not start"
-kill -0 "$(cat "$pid_file")" 2>/dev/null || { cat "$scratch/run.log"; fail "the program ended by itself"; }
+wait_until 'found=$(find "$home/.local" "$home/.config" "$home/.cache" -name HiTable.dat 2>/dev/null);
+            [ -n "$found" ] || ! kill -0 "$game_pid" 2>/dev/null' 20 || true
+kill -0 "$game_pid" 2>/dev/null || { cat "$scratch/run.log"; fail "the program ended by itself"; }
 sleep 0.5
-kill -0 "$(cat "$pid_file")" 2>/dev/null || { cat "$scratch/run.log"; fail "the program died"; }
-kill "$(cat "$pid_file")"
+kill -0 "$game_pid" 2>/dev/null || { cat "$scratch/run.log"; fail "the program died"; }
+kill "$game_pid"
 wait || true
-rm -f "$pid_file"
+forget_pid "$game_pid"
 
 [ -n "$found" ] || { cat "$scratch/run.log"; fail "no HiTable.dat in $home"; }
 echo "best times written to ${found#$home/}"

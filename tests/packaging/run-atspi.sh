@@ -12,22 +12,15 @@ for tool in Xvfb xdpyinfo dbus-run-session dbus-send xdotool; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi missing"; exit 77; }
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT INT TERM
+. "$here/../../tools/xvfb.sh"
+private_scratch
 
 # A copy of the program in a folder of its own, so its best-times file lands there.
-mkdir -p "$scratch/bin" "$scratch/home" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
+mkdir "$scratch/bin" "$scratch/home"
 cp "$program" "$scratch/bin/zaprion"
 
-. "$here/../../tools/xvfb.sh"
-start_private_xvfb 1280x1024x24 "$scratch/xvfb.log"
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DATA_HOME="$scratch/home/data"
+start_private_xvfb 1280x1024x24
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data"
 export XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache"
 unset QT_QPA_PLATFORM
 # The accessibility bus must be up before the program starts, or Qt never joins it.

@@ -47,10 +47,10 @@ void CollectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
 class TestAccessible : public QObject, private WindowRig {
     Q_OBJECT
 
-    QWidget* widget(const char* name) { return child<QWidget>(QString::fromLatin1(name)); }
-    QString name(const char* name) { return Accessible(widget(name))->text(QAccessible::Name); }
-    QString description(const char* name) {
-        return Accessible(widget(name))->text(QAccessible::Description);
+    QWidget* Widget(const char* name) { return Child<QWidget>(QString::fromLatin1(name)); }
+    QString Name(const char* name) { return Accessible(Widget(name))->text(QAccessible::Name); }
+    QString Description(const char* name) {
+        return Accessible(Widget(name))->text(QAccessible::Description);
     }
 
 private slots:
@@ -65,11 +65,11 @@ private slots:
         QStringList unnamed;
         CollectUnnamed(Accessible(win.get()), unnamed);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        QCOMPARE(name("HitBtn"), QStringLiteral("Target"));
-        QCOMPARE(name("TimerDisp"), QStringLiteral("Time"));
-        QCOMPARE(name("ExitBtn"), QStringLiteral("Exit"));
-        QCOMPARE(name("OpenHowTo"), QStringLiteral("How to Play"));
-        QCOMPARE(name("ZaprAbout"), QStringLiteral("About Zaprion"));
+        QCOMPARE(Name("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(Name("TimerDisp"), QStringLiteral("Time"));
+        QCOMPARE(Name("ExitBtn"), QStringLiteral("Exit"));
+        QCOMPARE(Name("OpenHowTo"), QStringLiteral("How to Play"));
+        QCOMPARE(Name("ZaprAbout"), QStringLiteral("About Zaprion"));
     }
 
     void everyDialogControlHasAName_data() {
@@ -100,46 +100,46 @@ private slots:
     }
 
     void timeDisplayReadsAsText() {
-        auto* text = Accessible(widget("TimerDisp"))->textInterface();
+        auto* text = Accessible(Widget("TimerDisp"))->textInterface();
         QVERIFY(text != nullptr);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("!! Zaprion !!"));
     }
 
     // The pictures speak their words through the target's description and the light's name.
     void targetAndLightFollowTheGame() {
-        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
-        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+        QCOMPARE(Description("HitBtn"), QStringLiteral("Start New Game"));
+        QCOMPARE(Name("ZaprLight"), QStringLiteral("Red light"));
 
         // Space on the focused target clicks it, as on any button.
-        QCOMPARE(win->focusWidget(), widget("HitBtn"));
-        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
-        QCOMPARE(description("HitBtn"), QStringLiteral("Get Ready"));
-        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+        QCOMPARE(win->focusWidget(), Widget("HitBtn"));
+        QTest::keyClick(Widget("HitBtn"), Qt::Key_Space);
+        QCOMPARE(Description("HitBtn"), QStringLiteral("Get Ready"));
+        QCOMPARE(Name("ZaprLight"), QStringLiteral("Red light"));
 
-        advance(250);
-        QCOMPARE(description("HitBtn"), QStringLiteral("Target"));
-        QCOMPARE(name("HitBtn"), QStringLiteral("Target"));
-        QCOMPARE(name("ZaprLight"), QStringLiteral("Green light"));
-        advance(61000);  // too slow for the Hall of Fame: no dialog
+        Advance(250);
+        QCOMPARE(Description("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(Name("HitBtn"), QStringLiteral("Target"));
+        QCOMPARE(Name("ZaprLight"), QStringLiteral("Green light"));
+        Advance(61000);  // too slow for the Hall of Fame: no dialog
 
-        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
-        QCOMPARE(description("HitBtn"), QStringLiteral("Start New Game"));
-        QCOMPARE(name("ZaprLight"), QStringLiteral("Red light"));
+        QTest::keyClick(Widget("HitBtn"), Qt::Key_Space);
+        QCOMPARE(Description("HitBtn"), QStringLiteral("Start New Game"));
+        QCOMPARE(Name("ZaprLight"), QStringLiteral("Red light"));
     }
 
     void aFoulIsSpokenDuringItsPause() {
-        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);
+        QTest::keyClick(Widget("HitBtn"), Qt::Key_Space);
         QString during;
         QString light;
         QTimer::singleShot(100, win.get(), [&] {
-            during = description("HitBtn");
-            light = name("ZaprLight");
+            during = Description("HitBtn");
+            light = Name("ZaprLight");
         });
-        QTest::keyClick(widget("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
+        QTest::keyClick(Widget("HitBtn"), Qt::Key_Space);  // before green: a foul, with its pause
         QTRY_VERIFY(!during.isEmpty());
         QCOMPARE(during, QStringLiteral("Foul!! Game Over"));
         QCOMPARE(light, QStringLiteral("Red light"));
-        QTRY_COMPARE_WITH_TIMEOUT(description("HitBtn"), QStringLiteral("Start New Game"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Description("HitBtn"), QStringLiteral("Start New Game"), 5000);
     }
 };
 

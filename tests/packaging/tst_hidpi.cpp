@@ -20,8 +20,8 @@ qreal Scale() {
 }
 
 // The SVG source drawn straight at the scale's pixel size.
-QImage Twin(int n) {
-    const QString path = QStringLiteral(":/art/pic%1.svg").arg(n);
+QImage Twin(Picture picture) {
+    const QString path = QStringLiteral(":/art/pic%1.svg").arg(static_cast<int>(picture));
     QSvgRenderer svg(path);
     QImage image(svg.defaultSize() * Scale(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -63,13 +63,14 @@ private slots:
     }
     void picturesUseTheirTwins() {
         QFETCH(int, n);
+        const auto picture = static_cast<Picture>(n);
         ImageStore store;
-        const QImage twin = Twin(n);
-        QCOMPARE(twin.size(), store.Size(n) * Scale());
-        const QPixmap pixmap = store.Pixmap(n, Scale());
+        const QImage twin = Twin(picture);
+        QCOMPARE(twin.size(), store.Size(picture) * Scale());
+        const QPixmap pixmap = store.Pixmap(picture, Scale());
         QCOMPARE(pixmap.devicePixelRatio(), Scale());
         QCOMPARE(Plain(pixmap.toImage()), twin);
-        QCOMPARE(Plain(store.Picture(n).pixmap(store.Size(n), Scale()).toImage()), twin);
+        QCOMPARE(Plain(store.Icon(picture).pixmap(store.Size(picture), Scale()).toImage()), twin);
     }
 
     void windowShowsTheTwins() {
@@ -81,13 +82,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&win));
 
         auto* light = win.findChild<QLabel*>(QStringLiteral("ZaprLight"));
-        QCOMPARE(Plain(light->pixmap().toImage()), Twin(PicLightRed));
+        QCOMPARE(Plain(light->pixmap().toImage()), Twin(Picture::LightRed));
 
         // The target's face, as painted, holds the twin pixel for pixel.
         auto* hit = win.findChild<QPushButton*>(QStringLiteral("HitBtn"));
         const QImage shown = Plain(hit->grab().toImage());
         QCOMPARE(shown.devicePixelRatio(), Scale());
-        const QImage twin = Twin(PicStart);
+        const QImage twin = Twin(Picture::Start);
         const QRect middle = Middle(twin.size());
         QImage face = twin.copy(middle);
         face.setDevicePixelRatio(1.0);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,37 @@ int ZombieChildren() {
     return zombies;
 }
 
+// The system's own Windows-1252 conversion of one character, for checking the program's table
+// against: nothing where glibc has no byte or no character.
+class SystemConversion {
+public:
+    SystemConversion(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~SystemConversion() { iconv_close(cd_); }
+    SystemConversion(const SystemConversion&) = delete;
+    SystemConversion& operator=(const SystemConversion&) = delete;
+
+    // iconv_open fails with (iconv_t)-1.
+    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    QByteArray Convert(const QByteArray& in) {
+        QByteArray input = in;
+        QByteArray output(16, '\0');
+        char* inPtr = input.data();
+        std::size_t inLeft = input.size();
+        char* outPtr = output.data();
+        std::size_t outLeft = output.size();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return {};
+        }
+        output.truncate(output.size() - static_cast<qsizetype>(outLeft));
+        return output;
+    }
+
+private:
+    iconv_t cd_;
+};
+
 // Sets PATH for one test and puts the old one back.
 class PathOverride {
 public:
@@ -72,6 +104,7 @@ private slots:
     void toCodePage_data();
     void toCodePage();
     void everyByteSurvivesTheRoundTrip();
+    void codePageAgreesWithTheSystemsWindows1252();
     void startProgramRunsTheFileWithoutWaitingAndLeavesNoZombie();
     void startProgramFails_data();
     void startProgramFails();
@@ -178,6 +211,43 @@ void TestPlatformPosix::everyByteSurvivesTheRoundTrip() {
     const std::u16string text = platform::FromCodePage(all);
     QCOMPARE(text.size(), all.size());
     QCOMPARE(QByteArray::fromStdString(platform::ToCodePage(text)), QByteArray::fromStdString(all));
+}
+
+void TestPlatformPosix::codePageAgreesWithTheSystemsWindows1252() {
+    SystemConversion toText("UTF-16LE", "WINDOWS-1252");
+    SystemConversion toBytes("WINDOWS-1252", "UTF-16LE");
+    if (!toText.Open() || !toBytes.Open()) {
+        QSKIP("the C library has no Windows-1252 conversion");
+    }
+    // glibc has no character for the five unassigned bytes; the other rows pin those.
+    const QByteArray unassigned("\x81\x8D\x8F\x90\x9D");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char b = static_cast<char>(byte);
+        if (unassigned.contains(b)) {
+            continue;
+        }
+        const QByteArray expected = toText.Convert(QByteArray(1, b));
+        QCOMPARE(expected.size(), 2);
+        const std::u16string converted = platform::FromCodePage(std::string(1, b));
+        QCOMPARE(converted.size(), std::size_t{1});
+        QCOMPARE(static_cast<int>(converted[0]), (static_cast<unsigned char>(expected[1]) << 8) |
+                                                     static_cast<unsigned char>(expected[0]));
+    }
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        if ((unit >= 0xD800 && unit <= 0xDFFF) ||
+            (unit < 0x100 && unassigned.contains(static_cast<char>(unit)))) {
+            continue;  // surrogates: the rows above
+        }
+        const char utf16[] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        QByteArray expected = toBytes.Convert(QByteArray(utf16, 2));
+        if (expected.isEmpty()) {
+            expected = "?";
+        }
+        const std::string converted = platform::ToCodePage(std::u16string(1, char16_t(unit)));
+        if (QByteArray::fromStdString(converted) != expected) {
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(unit, 4, 16, QChar('0'))));
+        }
+    }
 }
 
 void TestPlatformPosix::startProgramRunsTheFileWithoutWaitingAndLeavesNoZombie() {

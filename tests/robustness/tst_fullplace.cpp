@@ -52,7 +52,7 @@ public:
             QProcess::execute("umount", {"-l", mountPoint_});
         }
     }
-    bool mounted() const { return mounted_; }
+    bool Mounted() const { return mounted_; }
 
     // Writes a filler file until the file system refuses another byte.
     bool Fill() {
@@ -170,7 +170,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     std::optional<SmallTmpfs> tmpfs;
     if (fault == FilledTmpfs) {
         tmpfs.emplace(prog);
-        if (!tmpfs->mounted()) {
+        if (!tmpfs->Mounted()) {
             QSKIP("mounting a tmpfs needs root and a working mount");
         }
     }
@@ -192,13 +192,13 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
         prog);
     OpenWindow(&file);
     QVERIFY(told.isEmpty());
-    auto* hit = child<QPushButton>("HitBtn");
+    auto* hit = Child<QPushButton>("HitBtn");
     auto playTicks = [&](int ticks) {
         QTest::mouseClick(hit, Qt::LeftButton);
         now += 250 * kMs;
-        win->gameTimer().CatchUp();
+        win->Timer().CatchUp();
         now += ticks * 10 * kMs;
-        win->gameTimer().CatchUp();
+        win->Timer().CatchUp();
         QTest::mouseClick(hit, Qt::LeftButton);
     };
 
@@ -244,8 +244,8 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     }
     QCOMPARE(table.times[1], Ticks(5));
     QCOMPARE(table.times[2], Ticks(12));
-    QVERIFY(!playing());
-    QCOMPARE(win->rules().Count(), Ticks(0));
+    QVERIFY(!Playing());
+    QCOMPARE(win->Rules().Count(), Ticks(0));
     QCOMPARE(told.size(), 1);
     QCOMPARE(ReadBytes(path), oldBytes);
 

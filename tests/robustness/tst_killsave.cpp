@@ -89,7 +89,7 @@ public:
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-    std::optional<std::int64_t> last() const { return last_; }
+    std::optional<std::int64_t> Last() const { return last_; }
 
 private:
     // False at the end of the pipe.
@@ -175,7 +175,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         const auto spawned = Clock::now();
         if (!duringStartUp) {
             saver.ReadUntil(spawned + std::chrono::seconds(30), true);
-            QVERIFY2(saver.last().has_value(), "the saver never reported a save");
+            QVERIFY2(saver.Last().has_value(), "the saver never reported a save");
         }
         const auto delay = std::chrono::microseconds(random() % (duringStartUp ? 20000 : 4000));
         saver.ReadUntil(Clock::now() + delay, false);
@@ -185,7 +185,7 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         // has reported a save as done, only that table will do.
         std::optional<BestTimesTable> before = onDisk;
         std::optional<BestTimesTable> being;
-        if (const auto report = saver.last()) {
+        if (const auto report = saver.Last()) {
             const std::int64_t last = *report / 2;
             being = SequenceTable(last);
             if (*report % 2 == 1) {

@@ -114,8 +114,9 @@ public:
         light_ = win_->findChild<QLabel*>("ZaprLight");
         disp_ = win_->findChild<QLineEdit*>("TimerDisp");
         for (int n = 1; n <= ImageStore::kCount; ++n) {
-            targets_[n] = Shown(images_.Picture(n).pixmap(hit_->iconSize()));
-            lights_[n] = Shown(images_.Pixmap(n, win_->devicePixelRatioF()));
+            const auto picture = static_cast<Picture>(n);
+            targets_[picture] = Shown(images_.Icon(picture).pixmap(hit_->iconSize()));
+            lights_[picture] = Shown(images_.Pixmap(picture, win_->devicePixelRatioF()));
         }
     }
 
@@ -336,8 +337,8 @@ private:
         Count(QStringLiteral("click while %1").arg(Name(before)));
         // A stopping press is judged from the green frame's onset to the press.
         const Ticks time = before == State::Counting
-                               ? ReactionTicks(now_, win_->greenOnsetNs()).value_or(-1)
-                               : win_->rules().Count();
+                               ? ReactionTicks(now_, win_->GreenOnsetNs()).value_or(-1)
+                               : win_->Rules().Count();
         const BestTimesTable tableBefore = table_;
         const bool qualifies = before == State::Counting && table_.FindPlace(time) > 0;
         if (before == State::Waiting) {
@@ -402,9 +403,9 @@ private:
     void BlockedClick() {
         Count("click blocked by a dialog");
         const State state = StateNow();
-        const Ticks time = win_->rules().Count();
+        const Ticks time = win_->Rules().Count();
         ClickTarget();
-        Fail(StateNow() != state || win_->rules().Count() != time,
+        Fail(StateNow() != state || win_->Rules().Count() != time,
              "a click went past a modal dialog");
         Check("after a click on the target behind a dialog");
     }
@@ -442,19 +443,19 @@ private:
         Count("clock advanced");
         const bool wasCounting = StateNow() == State::Counting;
         now_ += ms * kMs;
-        win_->gameTimer().CatchUp();
+        win_->Timer().CatchUp();
         if (!wasCounting && StateNow() == State::Counting) {
             greenAt_ = now_;
         }
         Check("after the clock moved on");
     }
 
-    State StateNow() const { return win_->rules().State(); }
+    State StateNow() const { return win_->Rules().State(); }
 
     // The display counts from the green frame's onset when that came before the first tick
     // (the clock moves only in Advance, which delivers ticks at once), else from green's set.
     std::int64_t DisplayBase() const {
-        const std::int64_t onset = win_->greenOnsetNs();
+        const std::int64_t onset = win_->GreenOnsetNs();
         return onset - greenAt_ < 10 * kMs ? onset : greenAt_;
     }
 
@@ -464,19 +465,19 @@ private:
             return;
         }
         const State state = StateNow();
-        int target = PicStart;
-        int light = PicLightRed;
+        Picture target = Picture::Start;
+        Picture light = Picture::LightRed;
         QString text = QString::fromLatin1(kIdleText);
         Ticks time = 0;
         switch (state) {
             case State::Idle:
                 break;
             case State::Waiting:
-                target = PicReady;
+                target = Picture::Ready;
                 break;
             case State::Counting:
-                target = PicTarget;
-                light = PicLightGreen;
+                target = Picture::Target;
+                light = Picture::LightGreen;
                 time = static_cast<Ticks>(
                     std::min<std::int64_t>((now_ - DisplayBase()) / (10 * kMs), kMaxTicks));
                 if (time > 0) {
@@ -484,24 +485,25 @@ private:
                 }
                 break;
             case State::FoulPause:
-                target = PicFoul;
+                target = Picture::Foul;
                 text = QString::fromLatin1(kFoulText);
                 break;
             case State::Result:
-                target = PicTarget;
-                light = PicLightGreen;
+                target = Picture::Target;
+                light = Picture::LightGreen;
                 text = QString::fromLatin1(kWellDoneText);
                 time = resultTime_;
                 break;
         }
         const QString in = when + QStringLiteral(" (%1)").arg(Name(state));
-        const Ticks count = win_->rules().Count();
+        const Ticks count = win_->Rules().Count();
         if (Fail(count != time,
                  in + QStringLiteral(": count %1, expected %2").arg(count).arg(time)) ||
             Fail(disp_->text() != text, in + ": TimerDisp reads " + disp_->text()) ||
             Fail(!TargetShows(target),
-                 in + QStringLiteral(": target not picture %1").arg(target)) ||
-            Fail(!LightShows(light), in + QStringLiteral(": light not picture %1").arg(light))) {
+                 in + QStringLiteral(": target not picture %1").arg(static_cast<int>(target))) ||
+            Fail(!LightShows(light),
+                 in + QStringLiteral(": light not picture %1").arg(static_cast<int>(light)))) {
             return;
         }
         CheckTable(in);
@@ -535,14 +537,14 @@ private:
         Fail(!decoded || !(fromFile == table_), in + ": the file does not hold the table");
     }
 
-    bool TargetShows(int picture) {
+    bool TargetShows(Picture picture) {
         const QIcon icon = hit_->icon();
         const auto known = targetKeys_.find(icon.cacheKey());
         if (known != targetKeys_.end()) {
             return known->second == picture;
         }
         const QImage shown = Shown(icon.pixmap(hit_->iconSize()));
-        int found = 0;
+        Picture found{};
         for (const auto& [n, image] : targets_) {
             if (image == shown) {
                 found = n;
@@ -552,12 +554,12 @@ private:
         return found == picture;
     }
 
-    bool LightShows(int picture) {
+    bool LightShows(Picture picture) {
         const QPixmap pixmap = light_->pixmap();
         if (pixmap.cacheKey() != lightKey_) {
             lightKey_ = pixmap.cacheKey();
             const QImage shown = Shown(pixmap);
-            lightShown_ = 0;
+            lightShown_ = Picture{};
             for (const auto& [n, image] : lights_) {
                 if (image == shown) {
                     lightShown_ = n;
@@ -643,11 +645,11 @@ private:
     QLineEdit* disp_ = nullptr;
 
     ImageStore images_;
-    std::map<int, QImage> targets_;
-    std::map<int, QImage> lights_;
-    std::map<qint64, int> targetKeys_;
+    std::map<Picture, QImage> targets_;
+    std::map<Picture, QImage> lights_;
+    std::map<qint64, Picture> targetKeys_;
     qint64 lightKey_ = 0;
-    int lightShown_ = 0;
+    Picture lightShown_{};
 };
 
 class TestStorm : public QObject {

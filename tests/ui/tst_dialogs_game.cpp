@@ -12,7 +12,7 @@
 
 namespace {
 
-QString label(QWidget& dialog, const QString& name) {
+QString LabelText(QWidget& dialog, const QString& name) {
     return FindChild<QLabel>(dialog, name)->text();
 }
 
@@ -22,16 +22,16 @@ class TestDialogsInTheGame : public QObject, private WindowRig {
     Q_OBJECT
 
     // Plays a game stopped after the given number of ticks.
-    void playTicks(int ticks) {
+    void PlayTicks(int ticks) {
         random.next = 0.0f;  // 250 ms wait
-        click();
-        advance(250);
-        advance(10 * ticks);
-        QCOMPARE(win->rules().Count(), Ticks(ticks));
-        click();
+        Click();
+        Advance(250);
+        Advance(10 * ticks);
+        QCOMPARE(win->Rules().Count(), Ticks(ticks));
+        Click();
     }
     // Outer rectangles centred on each other, to the pixel the division rounds to.
-    bool centredOverWindow(const QWidget& dialog) {
+    bool CentredOverWindow(const QWidget& dialog) {
         const QPoint offset = dialog.frameGeometry().center() - win->frameGeometry().center();
         return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
     }
@@ -51,9 +51,9 @@ private slots:
                 QCOMPARE(entry.objectName(), QStringLiteral("HiEntry"));
                 // Under a window manager the frame, and the final place, come a moment after
                 // activation.
-                QTRY_VERIFY(centredOverWindow(entry));
-                QCOMPARE(display(), QStringLiteral("!Well Done!"));
-                QCOMPARE(label(entry, QStringLiteral("PlaceText")),
+                QTRY_VERIFY(CentredOverWindow(entry));
+                QCOMPARE(Display(), QStringLiteral("!Well Done!"));
+                QCOMPARE(LabelText(entry, QStringLiteral("PlaceText")),
                          QStringLiteral("Congratulations you have placed 3rd"));
                 QTest::keyClicks(FindChild<QLineEdit>(entry, QStringLiteral("PlayerName")), "Zed");
                 QTest::mouseClick(FindChild<QPushButton>(entry, QStringLiteral("CloseButton")),
@@ -62,17 +62,17 @@ private slots:
             },
             [&](QDialog& hall) {
                 QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
-                QTRY_VERIFY(centredOverWindow(hall));
-                QCOMPARE(label(hall, QStringLiteral("HName2")), QStringLiteral("P2"));
-                QCOMPARE(label(hall, QStringLiteral("HName3")), QStringLiteral("Zed"));
-                QCOMPARE(label(hall, QStringLiteral("Score3")), QStringLiteral("0:02.50"));
-                QCOMPARE(label(hall, QStringLiteral("HName4")), QStringLiteral("P3"));
-                QCOMPARE(label(hall, QStringLiteral("HName10")), QStringLiteral("P9"));
+                QTRY_VERIFY(CentredOverWindow(hall));
+                QCOMPARE(LabelText(hall, QStringLiteral("HName2")), QStringLiteral("P2"));
+                QCOMPARE(LabelText(hall, QStringLiteral("HName3")), QStringLiteral("Zed"));
+                QCOMPARE(LabelText(hall, QStringLiteral("Score3")), QStringLiteral("0:02.50"));
+                QCOMPARE(LabelText(hall, QStringLiteral("HName4")), QStringLiteral("P3"));
+                QCOMPARE(LabelText(hall, QStringLiteral("HName10")), QStringLiteral("P9"));
                 QTest::mouseClick(FindChild<QPushButton>(hall, QStringLiteral("CmdOK")),
                                   Qt::LeftButton);
                 tableChecked = true;
             }};
-        playTicks(250);  // between 200 and 300: third place
+        PlayTicks(250);  // between 200 and 300: third place
         QVERIFY(entryChecked);
         QVERIFY(tableChecked);
         QCOMPARE(script.unexpected, 0);
@@ -82,13 +82,13 @@ private slots:
         QCOMPARE(file->saves[0].times[3], Ticks{250});
         QCOMPARE(file->saves[0].names, table.names);
         QCOMPARE(file->saves[0].times, table.times);
-        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
-        QCOMPARE(win->rules().Count(), Ticks{0});
+        QCOMPARE(Display(), QStringLiteral("!! Zaprion !!"));
+        QCOMPARE(win->Rules().Count(), Ticks{0});
     }
 
     void timeWithoutAPlaceOpensNoDialog() {
         ModalScript script{};
-        playTicks(1000);  // equal to the tenth time: no place
+        PlayTicks(1000);  // equal to the tenth time: no place
         QTest::qWait(30);
         QCOMPARE(script.unexpected, 0);
         QVERIFY(file->saves.empty());
@@ -98,9 +98,9 @@ private slots:
         bool checked = false;
         ModalScript script{[&](QDialog& hall) {
             QCOMPARE(hall.objectName(), QStringLiteral("HiTable"));
-            QTRY_VERIFY(centredOverWindow(hall));
-            QCOMPARE(label(hall, QStringLiteral("HName1")), QStringLiteral("P1"));
-            QCOMPARE(label(hall, QStringLiteral("Score10")), QStringLiteral("0:10.00"));
+            QTRY_VERIFY(CentredOverWindow(hall));
+            QCOMPARE(LabelText(hall, QStringLiteral("HName1")), QStringLiteral("P1"));
+            QCOMPARE(LabelText(hall, QStringLiteral("Score10")), QStringLiteral("0:10.00"));
             checked = true;
         }};
         win->findChild<QAction*>(QStringLiteral("Zapr_Show"))->trigger();

@@ -46,7 +46,7 @@ private slots:
 
     void catchUpDeliversDueFiringsAndFollowsANewInterval() {
         GameTimer timer(nullptr, [this] { return now; });
-        connect(&timer, &GameTimer::Timer, this, [&] {
+        connect(&timer, &GameTimer::Fired, this, [&] {
             ++fired;
             if (timer.Interval() == 300) {
                 timer.SetInterval(10);  // as the end of the random wait does
@@ -67,7 +67,7 @@ private slots:
 
     void zeroIntervalOrDisabledNeverFires() {
         GameTimer timer(nullptr, [this] { return now; });
-        connect(&timer, &GameTimer::Timer, this, [&] { ++fired; });
+        connect(&timer, &GameTimer::Fired, this, [&] { ++fired; });
         timer.SetEnabled(true);
         now = 1000 * kMs;
         timer.CatchUp();
@@ -84,7 +84,7 @@ private slots:
 
     void handlerThatDisablesStopsTheBurst() {
         GameTimer timer(nullptr, [this] { return now; });
-        connect(&timer, &GameTimer::Timer, this, [&] {
+        connect(&timer, &GameTimer::Fired, this, [&] {
             if (++fired == 3) {
                 timer.SetEnabled(false);
             }
@@ -100,7 +100,7 @@ private slots:
     // interval is delivered: none lost, none invented.
     void noIntervalLostWhenTheLoopStalls() {
         GameTimer timer;
-        connect(&timer, &GameTimer::Timer, this, [&] {
+        connect(&timer, &GameTimer::Fired, this, [&] {
             if (++fired % 7 == 0) {
                 QThread::msleep(35);
             }

@@ -54,7 +54,7 @@ private slots:
         if (isMenuItem) {
             win->findChild<QAction*>(opener)->trigger();
         } else {
-            QTest::mouseClick(child<QPushButton>(opener), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(opener), Qt::LeftButton);
         }
         QCOMPARE(name, dialog);
         QCOMPARE(shownTitle, title);

@@ -20,13 +20,13 @@ class TestHiEntry : public QObject {
     std::unique_ptr<MemoryTimesFile> file;
 
     template <class T>
-    static T* child(QWidget& dialog, const char* name) {
+    static T* Child(QWidget& dialog, const char* name) {
         return FindChild<T>(dialog, QString::fromLatin1(name));
     }
-    static QLineEdit* playerName(QWidget& d) { return child<QLineEdit>(d, "PlayerName"); }
-    static QString placeText(QWidget& d) { return child<QLabel>(d, "PlaceText")->text(); }
-    static void clickOK(QWidget& d) {
-        QTest::mouseClick(child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
+    static QLineEdit* PlayerName(QWidget& d) { return Child<QLineEdit>(d, "PlayerName"); }
+    static QString PlaceText(QWidget& d) { return Child<QLabel>(d, "PlaceText")->text(); }
+    static void ClickOK(QWidget& d) {
+        QTest::mouseClick(Child<QPushButton>(d, "CloseButton"), Qt::LeftButton);
     }
 
 private slots:
@@ -149,17 +149,17 @@ private slots:
         table.names[9] = "Ninth";
         HiEntry dialog(table, *file, 250);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Congratulations!!"));
-        QCOMPARE(playerName(dialog)->text(), QStringLiteral("Enter Your Name"));
-        QCOMPARE(child<QPushButton>(dialog, "CloseButton")->text(), QStringLiteral("OK"));
-        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 1st"));
+        QCOMPARE(PlayerName(dialog)->text(), QStringLiteral("Enter Your Name"));
+        QCOMPARE(Child<QPushButton>(dialog, "CloseButton")->text(), QStringLiteral("OK"));
+        QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 1st"));
         // Nothing changes until the entry is stored against the file as it is then.
         QCOMPARE(table.names[1], std::string(kDefaultName));
         QCOMPARE(table.names[9], std::string("Ninth"));
         QVERIFY(file->saves.empty());
 
         dialog.show();
-        playerName(dialog)->setText(QStringLiteral("Zed"));
-        clickOK(dialog);
+        PlayerName(dialog)->setText(QStringLiteral("Zed"));
+        ClickOK(dialog);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(table.names[1], std::string("Zed"));
         QCOMPARE(table.times[1], Ticks{250});
@@ -173,9 +173,9 @@ private slots:
         table = SteppedTable();
         const BestTimesTable before = table;
         HiEntry dialog(table, *file, 999);
-        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 10th"));
+        QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 10th"));
         QCOMPARE(table, before);
-        clickOK(dialog);
+        ClickOK(dialog);
         QCOMPARE(table.names[10], std::string("Anon"));
         QCOMPARE(table.times[10], Ticks{999});
         for (int i = 1; i <= 9; ++i) {
@@ -188,10 +188,10 @@ private slots:
     // to the place it really takes, and the dialog says so.
     void placeTakenMeanwhileShowsTheTruePlace() {
         HiEntry dialog(table, *file, 250);
-        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 1st"));
+        QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 1st"));
         table.times[1] = 100;  // what the file now holds
-        clickOK(dialog);
-        QCOMPARE(placeText(dialog), QStringLiteral("Congratulations you have placed 2nd"));
+        ClickOK(dialog);
+        QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 2nd"));
         QCOMPARE(table.times[1], Ticks{100});
         QCOMPARE(table.names[2], std::string("Anon"));
         QCOMPARE(table.times[2], Ticks{250});
@@ -202,9 +202,9 @@ private slots:
         table = SteppedTable();
         const BestTimesTable before = table;
         HiEntry dialog(table, *file, 1000);
-        QCOMPARE(placeText(dialog), QStringLiteral("PlaceText"));
+        QCOMPARE(PlaceText(dialog), QStringLiteral("PlaceText"));
         QCOMPARE(table, before);
-        clickOK(dialog);
+        ClickOK(dialog);
         QCOMPARE(table, before);
         QCOMPARE(file->saves.size(), size_t{1});
         QCOMPARE(file->saves[0], before);
@@ -218,12 +218,12 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        auto* ok = child<QPushButton>(dialog, "CloseButton");
+        auto* ok = Child<QPushButton>(dialog, "CloseButton");
         QVERIFY(!ok->isDefault());
         QVERIFY(!ok->autoDefault());
-        QCOMPARE(QApplication::focusWidget(), playerName(dialog));
-        QCOMPARE(playerName(dialog)->nextInFocusChain(), child<QLabel>(dialog, "PlaceText"));
-        QCOMPARE(child<QLabel>(dialog, "PlaceText")->nextInFocusChain(), ok);
+        QCOMPARE(QApplication::focusWidget(), PlayerName(dialog));
+        QCOMPARE(PlayerName(dialog)->nextInFocusChain(), Child<QLabel>(dialog, "PlaceText"));
+        QCOMPARE(Child<QLabel>(dialog, "PlaceText")->nextInFocusChain(), ok);
     }
 
     void keysInTheNameBoxDoNotClose_data() {
@@ -237,7 +237,7 @@ private slots:
         HiEntry dialog(table, *file, 250);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::keyClick(playerName(dialog), Qt::Key(key));
+        QTest::keyClick(PlayerName(dialog), Qt::Key(key));
         QVERIFY(dialog.isVisible());
         QVERIFY(file->saves.empty());
     }
@@ -247,7 +247,7 @@ private slots:
         HiEntry dialog(table, *file, 321);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        playerName(dialog)->setText(QStringLiteral("Bea\n"));
+        PlayerName(dialog)->setText(QStringLiteral("Bea\n"));
         QVERIFY(dialog.close());
         QCOMPARE(table.names[1], std::string("Bea"));
         QCOMPARE(table.times[1], Ticks{321});

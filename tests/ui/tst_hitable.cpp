@@ -17,17 +17,17 @@ class TestHiTable : public QObject {
     std::unique_ptr<MemoryTimesFile> file;
 
     template <class T>
-    static T* child(QWidget& dialog, const QString& name) {
+    static T* Child(QWidget& dialog, const QString& name) {
         return FindChild<T>(dialog, name);
     }
-    static QString rowName(QWidget& d, int i) {
-        return child<QLabel>(d, QStringLiteral("HName%1").arg(i))->text();
+    static QString RowName(QWidget& d, int i) {
+        return Child<QLabel>(d, QStringLiteral("HName%1").arg(i))->text();
     }
-    static QString rowScore(QWidget& d, int i) {
-        return child<QLabel>(d, QStringLiteral("Score%1").arg(i))->text();
+    static QString RowScore(QWidget& d, int i) {
+        return Child<QLabel>(d, QStringLiteral("Score%1").arg(i))->text();
     }
-    static void click(QWidget& d, const char* name) {
-        QTest::mouseClick(child<QPushButton>(d, QString::fromLatin1(name)), Qt::LeftButton);
+    static void Click(QWidget& d, const char* name) {
+        QTest::mouseClick(Child<QPushButton>(d, QString::fromLatin1(name)), Qt::LeftButton);
     }
 
 private slots:
@@ -43,18 +43,18 @@ private slots:
         table.times[5] = -5;  // only a damaged file holds one; shown, not sorted
         HiTable dialog(table, *file);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Hall of Fame"));
-        QCOMPARE(child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
-        QCOMPARE(child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
-        QCOMPARE(child<QPushButton>(dialog, "CmdOK")->text(), QStringLiteral("O.K"));
-        QCOMPARE(rowName(dialog, 1), QStringLiteral("P1"));
-        QCOMPARE(rowScore(dialog, 1), QStringLiteral("0:01.00"));
-        QCOMPARE(rowName(dialog, 2), QStringLiteral("<b>Bo</b>"));
-        QCOMPARE(child<QLabel>(dialog, "HName2")->textFormat(), Qt::PlainText);
-        QCOMPARE(rowName(dialog, 3), QString::fromUtf16(u"Zo\u00EB"));
-        QCOMPARE(rowName(dialog, 4), QStringLiteral("  "));
-        QCOMPARE(rowScore(dialog, 5), QStringLiteral("-0:00.05"));
-        QCOMPARE(rowName(dialog, 10), QStringLiteral("P10"));
-        QCOMPARE(rowScore(dialog, 10), QStringLiteral("0:10.00"));
+        QCOMPARE(Child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
+        QCOMPARE(Child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
+        QCOMPARE(Child<QPushButton>(dialog, "CmdOK")->text(), QStringLiteral("O.K"));
+        QCOMPARE(RowName(dialog, 1), QStringLiteral("P1"));
+        QCOMPARE(RowScore(dialog, 1), QStringLiteral("0:01.00"));
+        QCOMPARE(RowName(dialog, 2), QStringLiteral("<b>Bo</b>"));
+        QCOMPARE(Child<QLabel>(dialog, "HName2")->textFormat(), Qt::PlainText);
+        QCOMPARE(RowName(dialog, 3), QString::fromUtf16(u"Zo\u00EB"));
+        QCOMPARE(RowName(dialog, 4), QStringLiteral("  "));
+        QCOMPARE(RowScore(dialog, 5), QStringLiteral("-0:00.05"));
+        QCOMPARE(RowName(dialog, 10), QStringLiteral("P10"));
+        QCOMPARE(RowScore(dialog, 10), QStringLiteral("0:10.00"));
         QVERIFY(file->saves.empty());
     }
 
@@ -82,12 +82,12 @@ private slots:
         const QStringList names{"Label11", "Label14", "Label13", "Label12", "Label18",
                                 "Label17", "Label16", "Label15", "Label21", "Label20"};
         for (int i = 1; i <= kPlaces; ++i) {
-            auto* separator = child<QLabel>(dialog, names[i - 1]);
+            auto* separator = Child<QLabel>(dialog, names[i - 1]);
             QCOMPARE(separator->text(), QStringLiteral(":-"));
-            QCOMPARE(separator->y(), child<QLabel>(dialog, QStringLiteral("HName%1").arg(i))->y());
+            QCOMPARE(separator->y(), Child<QLabel>(dialog, QStringLiteral("HName%1").arg(i))->y());
             QVERIFY(separator->font().bold());
             QCOMPARE(separator->font().pointSizeF(), 9.75);
-            QVERIFY(!child<QLabel>(dialog, QStringLiteral("Score%1").arg(i))->font().bold());
+            QVERIFY(!Child<QLabel>(dialog, QStringLiteral("Score%1").arg(i))->font().bold());
         }
     }
 
@@ -96,7 +96,7 @@ private slots:
         dialog.show();
         {
             ModalScript yes{Press(QMessageBox::Yes)};
-            click(dialog, "CmdReset");
+            Click(dialog, "CmdReset");
             QCOMPARE(yes.handled, 1);
         }
         QVERIFY(dialog.isVisible());
@@ -106,12 +106,12 @@ private slots:
         QCOMPARE(file->saves.size(), size_t{1});
         QCOMPARE(file->saves[0], defaults);
         for (int i = 1; i <= kPlaces; ++i) {
-            QCOMPARE(rowName(dialog, i), QStringLiteral("!! Zaprion !!"));
-            QCOMPARE(rowScore(dialog, i), QStringLiteral("1:00.00"));
+            QCOMPARE(RowName(dialog, i), QStringLiteral("!! Zaprion !!"));
+            QCOMPARE(RowScore(dialog, i), QStringLiteral("1:00.00"));
         }
         // On a table that holds the defaults already, the file is written again.
         ModalScript yes{Press(QMessageBox::Yes)};
-        click(dialog, "CmdReset");
+        Click(dialog, "CmdReset");
         QCOMPARE(file->saves.size(), size_t{2});
     }
 
@@ -155,7 +155,7 @@ private slots:
             }
             QVERIFY(!box.isVisible());
         }};
-        click(dialog, "CmdReset");
+        Click(dialog, "CmdReset");
         QCOMPARE(script.handled, 1);
         QCOMPARE(title, QStringLiteral("Zaprion"));
         QCOMPARE(text, QStringLiteral("Clear all ten best times?"));
@@ -163,7 +163,7 @@ private slots:
         defaults.ResetTimes();
         QCOMPARE(table, reset ? defaults : before);
         QCOMPARE(file->saves.size(), size_t{reset ? 1u : 0u});
-        QCOMPARE(rowName(dialog, 1),
+        QCOMPARE(RowName(dialog, 1),
                  reset ? QStringLiteral("!! Zaprion !!") : QStringLiteral("P1"));
     }
 
@@ -171,8 +171,8 @@ private slots:
         HiTable dialog(table, *file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        auto* reset = child<QPushButton>(dialog, "CmdReset");
-        auto* ok = child<QPushButton>(dialog, "CmdOK");
+        auto* reset = Child<QPushButton>(dialog, "CmdReset");
+        auto* ok = Child<QPushButton>(dialog, "CmdOK");
         QCOMPARE(QApplication::focusWidget(), reset);
         QTest::keyClick(reset, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ok);
@@ -204,7 +204,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (how == "ok") {
-            click(dialog, "CmdOK");
+            Click(dialog, "CmdOK");
         } else if (how == "close") {
             dialog.close();
         } else {

@@ -62,7 +62,7 @@ Q_DECLARE_METATYPE(Sender)
 class TestInput : public QObject, private WindowRig {
     Q_OBJECT
 
-    QPushButton* hitBtn() { return child<QPushButton>(QStringLiteral("HitBtn")); }
+    QPushButton* TargetButton() { return Child<QPushButton>(QStringLiteral("HitBtn")); }
 
 private slots:
     void init() { OpenWindow(); }
@@ -78,20 +78,20 @@ private slots:
     void doubleClickIsTwoClicks() {
         QFETCH(Sender, send);
         random.next = 0.0f;  // 250 ms wait
-        QTest::mouseClick(hitBtn(), Qt::LeftButton);
-        advance(250);
-        QVERIFY(counting());
+        QTest::mouseClick(TargetButton(), Qt::LeftButton);
+        Advance(250);
+        QVERIFY(Counting());
         now += 65430 * kMs;  // not yet delivered: the first click catches up
 
         EventLog log;
-        hitBtn()->installEventFilter(&log);
+        TargetButton()->installEventFilter(&log);
         QStringList shown;
         connect(win->findChild<QLineEdit*>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged,
                 this, [&](const QString& text) { shown << text; });
         int clicks = 0;
-        connect(hitBtn(), &QPushButton::clicked, this, [&] { ++clicks; });
+        connect(TargetButton(), &QPushButton::clicked, this, [&] { ++clicks; });
 
-        send(*win, *hitBtn());
+        send(*win, *TargetButton());
 
         // The sequence really held a double click, and no second plain press.
         QCOMPARE(log.types,
@@ -103,11 +103,11 @@ private slots:
         const qsizetype idle = shown.indexOf(QStringLiteral("!! Zaprion !!"));
         QVERIFY(idle > 0);
         QCOMPARE(shown[idle - 1], QStringLiteral("1:05.43"));
-        QVERIFY(playing());
-        QVERIFY(!counting());
-        QCOMPARE(win->rules().Count(), Ticks{0});
-        advance(250);
-        QVERIFY(counting());
+        QVERIFY(Playing());
+        QVERIFY(!Counting());
+        QCOMPARE(win->Rules().Count(), Ticks{0});
+        Advance(250);
+        QVERIFY(Counting());
     }
 };
 
@@ -121,27 +121,28 @@ Q_DECLARE_METATYPE(Press)
 class TestPressTiming : public QObject, private WindowRig {
     Q_OBJECT
 
-    QPushButton* hitBtn() { return child<QPushButton>(QStringLiteral("HitBtn")); }
+    QPushButton* TargetButton() { return Child<QPushButton>(QStringLiteral("HitBtn")); }
     void pressDown(Press::Kind kind) {
         if (kind == Press::Mouse) {
-            QTest::mousePress(hitBtn(), Qt::LeftButton);
+            QTest::mousePress(TargetButton(), Qt::LeftButton);
         } else {
-            QTest::keyPress(hitBtn(), kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+            QTest::keyPress(TargetButton(), kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
         }
     }
     void letGo(Press::Kind kind) {
         if (kind == Press::Mouse) {
-            QTest::mouseRelease(hitBtn(), Qt::LeftButton);
+            QTest::mouseRelease(TargetButton(), Qt::LeftButton);
         } else {
-            QTest::keyRelease(hitBtn(), kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+            QTest::keyRelease(TargetButton(),
+                              kind == Press::Space ? Qt::Key_Space : Qt::Key_Return);
         }
     }
     // Starts a game; the green light is set 250 ms later.
     void startAndTurnGreen() {
         random.next = 0.0f;
-        QTest::mouseClick(hitBtn(), Qt::LeftButton);
-        advance(250);
-        QVERIFY(counting());
+        QTest::mouseClick(TargetButton(), Qt::LeftButton);
+        Advance(250);
+        QVERIFY(Counting());
     }
     // The last time the display showed before it went back to idle.
     QStringList shown;
@@ -156,7 +157,7 @@ private slots:
         // No time takes a place, so no dialog opens.
         table.times.fill(0);
         shown.clear();
-        connect(child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
+        connect(Child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
                 [this](const QString& text) { shown << text; });
     }
     void cleanup() { CloseWindow(); }
@@ -179,13 +180,13 @@ private slots:
         now += press.holdMs * kMs;
         letGo(press.kind);
         // The release starts nothing.
-        QCOMPARE(win->rules().State(), GameState::Idle);
+        QCOMPARE(win->Rules().State(), GameState::Idle);
         QCOMPARE(shown.count(QStringLiteral("!! Zaprion !!")), 1);
-        QCOMPARE(win->lastPressInput(), press.kind == Press::Mouse   ? PressInput::Mouse
+        QCOMPARE(win->LastPressInput(), press.kind == Press::Mouse   ? PressInput::Mouse
                                         : press.kind == Press::Space ? PressInput::Space
                                                                      : PressInput::Enter);
         // A test's own clock is never compared with event stamps.
-        QCOMPARE(win->lastPressTiming(), PressTiming::Arrival);
+        QCOMPARE(win->LastPressTiming(), PressTiming::Arrival);
     }
 
     void aPressDuringGetReadyIsAFoulWheneverItIsReleased_data() {
@@ -197,28 +198,28 @@ private slots:
     void aPressDuringGetReadyIsAFoulWheneverItIsReleased() {
         QFETCH(Press, press);
         random.next = 0.0f;
-        QTest::mouseClick(hitBtn(), Qt::LeftButton);
-        advance(100);
+        QTest::mouseClick(TargetButton(), Qt::LeftButton);
+        Advance(100);
         pressDown(press.kind);
-        QCOMPARE(win->rules().State(), GameState::FoulPause);
-        advance(press.holdMs);  // past the moment green was due
+        QCOMPARE(win->Rules().State(), GameState::FoulPause);
+        Advance(press.holdMs);  // past the moment green was due
         letGo(press.kind);
-        QCOMPARE(win->rules().State(), GameState::FoulPause);
-        QCOMPARE(display(), QStringLiteral("!! F O U L !!"));
+        QCOMPARE(win->Rules().State(), GameState::FoulPause);
+        QCOMPARE(Display(), QStringLiteral("!! F O U L !!"));
     }
 
     // Space held down since it started the game repeats: the repeats are no press.
     void keyRepeatIsNoPress() {
         random.next = 0.0f;
-        QTest::keyClick(hitBtn(), Qt::Key_Space);
-        QCOMPARE(win->rules().State(), GameState::Waiting);
+        QTest::keyClick(TargetButton(), Qt::Key_Space);
+        QCOMPARE(win->Rules().State(), GameState::Waiting);
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
                          true);
-        QApplication::sendEvent(hitBtn(), &repeat);
-        QCOMPARE(win->rules().State(), GameState::Waiting);
-        advance(250);
-        QApplication::sendEvent(hitBtn(), &repeat);
-        QCOMPARE(win->rules().State(), GameState::Counting);
+        QApplication::sendEvent(TargetButton(), &repeat);
+        QCOMPARE(win->Rules().State(), GameState::Waiting);
+        Advance(250);
+        QApplication::sendEvent(TargetButton(), &repeat);
+        QCOMPARE(win->Rules().State(), GameState::Counting);
     }
 
     // The green frame reached the window system 30 ms after it was set (a busy loop): the time
@@ -228,7 +229,7 @@ private slots:
         now += 30 * kMs;
         QTest::qWait(20);  // the paint and flush happen now, on the fake clock's 280 ms
         now += 500 * kMs;
-        QTest::keyClick(hitBtn(), Qt::Key_Space);
+        QTest::keyClick(TargetButton(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.50"));
     }
 
@@ -239,7 +240,7 @@ private slots:
         now += 30 * kMs;
         QTest::qWait(20);
         now += 500 * kMs;
-        QTest::keyClick(hitBtn(), Qt::Key_Space);
+        QTest::keyClick(TargetButton(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.53"));
     }
 };

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The polite end: a signal to end the program while the name entry is open stores the
 // entry, closes the Hall of Fame the game opens next, and closes the main window. The real
-// window, the real best-times file and the program's own signal handling, in this process.
+// window, the real best-times file and the program's own signal handling, in this process;
+// and the real program, started with a signal ignored, keeps it ignored.
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+#include <signal.h>
 
 #include "FileFixtures.h"
 #include "WindowRig.h"
@@ -28,6 +34,32 @@ protected:
         return false;
     }
 };
+
+// A running process's signal masks from /proc, where bit n - 1 stands for signal n.
+struct Dispositions {
+    quint64 ignored = 0;
+    quint64 caught = 0;
+
+    bool Ignores(int signal) const { return ((ignored >> (signal - 1)) & 1) != 0; }
+    bool Catches(int signal) const { return ((caught >> (signal - 1)) & 1) != 0; }
+};
+
+Dispositions DispositionsOf(qint64 pid) {
+    Dispositions dispositions;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return dispositions;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QByteArray mask = line.mid(line.indexOf(':') + 1).trimmed();
+        if (line.startsWith("SigIgn:")) {
+            dispositions.ignored = mask.toULongLong(nullptr, 16);
+        } else if (line.startsWith("SigCgt:")) {
+            dispositions.caught = mask.toULongLong(nullptr, 16);
+        }
+    }
+    return dispositions;
+}
 
 class TestQuitOnSignals : public QObject, private WindowRig {
     Q_OBJECT
@@ -83,10 +115,10 @@ private slots:
         watch.start(10);
 
         random.next = 0.0f;
-        click();
-        advance(250);
-        advance(120);  // 12 ticks
-        click();       // returns once the dialogs it opened have closed
+        Click();
+        Advance(250);
+        Advance(120);  // 12 ticks
+        Click();       // returns once the dialogs it opened have closed
 
         qApp->removeEventFilter(&shown);
         QCOMPARE(shown.names, (QStringList{"HiEntry", "HiTable"}));
@@ -98,6 +130,76 @@ private slots:
         QCOMPARE(saved->names[0], std::string("Terry"));
         QCOMPARE(saved->times[0], Ticks{12});
         CloseWindow();
+    }
+
+    // `nohup zaprion` outlives its terminal, and a background job outlives Ctrl+C: the real
+    // program, started with the signal ignored, keeps it ignored and still ends politely on
+    // the others.
+    void signalIgnoredAtStartStaysIgnored_data() {
+        QTest::addColumn<bool>("underNohup");
+        QTest::addColumn<int>("ignored");  // 0: none
+        QTest::addColumn<int>("ending");   // the signal that then ends the game
+        QTest::newRow("SIGHUP under nohup") << true << SIGHUP << SIGTERM;
+        QTest::newRow("SIGINT ignored, as for a background job") << false << SIGINT << SIGHUP;
+        QTest::newRow("SIGTERM ignored by the parent") << false << SIGTERM << SIGINT;
+        QTest::newRow("none ignored: SIGHUP ends the game politely") << false << 0 << SIGHUP;
+    }
+    void signalIgnoredAtStartStaysIgnored() {
+        QFETCH(bool, underNohup);
+        QFETCH(int, ignored);
+        QFETCH(int, ending);
+        // A copy away from the build's portable marker, with a home of its own.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString program = home.filePath(QStringLiteral("zaprion"));
+        QVERIFY(QFile::copy(QStringLiteral(ZAPRION_PROGRAM), program));
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        // Whatever this test was started with, the game starts with exactly the one ignored.
+        game.setChildProcessModifier([ignored] {
+            for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+                std::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+            }
+        });
+        if (underNohup) {
+            game.start(QStringLiteral("nohup"), {program});
+        } else {
+            game.start(program, {});
+        }
+        QVERIFY(game.waitForStarted());
+        const qint64 pid = game.processId();
+        // Ready once its handlers are in place; the minute is only a guard against a hang.
+        QTRY_VERIFY_WITH_TIMEOUT(DispositionsOf(pid).Catches(ending), 60000);
+
+        const Dispositions dispositions = DispositionsOf(pid);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            QCOMPARE(dispositions.Ignores(signal), signal == ignored);
+            QCOMPARE(dispositions.Catches(signal), signal != ignored);
+        }
+        if (ignored != 0) {
+            QCOMPARE(kill(static_cast<pid_t>(pid), ignored), 0);
+        }
+        QCOMPARE(kill(static_cast<pid_t>(pid), ending), 0);
+        if (!game.waitForFinished(60000)) {
+            game.kill();
+            game.waitForFinished();
+            QFAIL("the game did not end");
+        }
+        QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.exitCode(), 0);
     }
 };
 

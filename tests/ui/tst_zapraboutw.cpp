@@ -35,19 +35,19 @@ class TestZaprAboutW : public QObject {
     std::unique_ptr<ZaprAboutW> dialog;
 
     template <class T = QWidget>
-    T* child(const char* name) {
+    T* Child(const char* name) {
         return FindChild<T>(*dialog, QString::fromLatin1(name));
     }
-    QLabel* link() { return child<QLabel>("SiteLink"); }
-    QColor linkColour() { return link()->palette().color(QPalette::WindowText); }
+    QLabel* Link() { return Child<QLabel>("SiteLink"); }
+    QColor LinkColour() { return Link()->palette().color(QPalette::WindowText); }
 
     // Points in the dialog: inside the link but right of its last letter, on the bare
     // surface.
-    QPoint inLinkPastText() {
-        const QRect r = link()->geometry();
+    QPoint InLinkPastText() {
+        const QRect r = Link()->geometry();
         return QPoint(r.right(), r.center().y());
     }
-    QPoint onSurface() { return QPoint(300, 112); }
+    QPoint OnSurface() { return QPoint(300, 112); }
 
 private slots:
     void init() {
@@ -78,24 +78,24 @@ private slots:
     }
 
     void versionLabelShowsTheBuildsVersion() {
-        QCOMPARE(child<QLabel>("ZaprBuild")->text(),
+        QCOMPARE(Child<QLabel>("ZaprBuild")->text(),
                  QStringLiteral("Version ") + QStringLiteral(ZAPRION_VERSION));
     }
 
     void loadSetsCaptions() {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("About Zaprion"));
-        QCOMPARE(child<QLabel>("ZaprTitle")->text(), QStringLiteral("Kestrova Zaprion"));
-        const QString notice = child<QLabel>("ZaprKSW")->text();
+        QCOMPARE(Child<QLabel>("ZaprTitle")->text(), QStringLiteral("Kestrova Zaprion"));
+        const QString notice = Child<QLabel>("ZaprKSW")->text();
         QVERIFY(notice.contains(QStringLiteral("Kestrova")));
         QVERIFY(!notice.contains(QLatin1Char('\n')));
-        QVERIFY2(child("ZaprKSW")->fontMetrics().horizontalAdvance(notice) <
-                     child("ZaprKSW")->contentsRect().width(),
+        QVERIFY2(Child("ZaprKSW")->fontMetrics().horizontalAdvance(notice) <
+                     Child("ZaprKSW")->contentsRect().width(),
                  "the copyright notice does not fit on its one line");
-        QCOMPARE(link()->text(), QStringLiteral("Kestrova Zaprion Home"));
-        QVERIFY2(link()->fontMetrics().horizontalAdvance(link()->text()) <= link()->width(),
+        QCOMPARE(Link()->text(), QStringLiteral("Kestrova Zaprion Home"));
+        QVERIFY2(Link()->fontMetrics().horizontalAdvance(Link()->text()) <= Link()->width(),
                  "the link's caption is cut off");
-        QCOMPARE(child<QPushButton>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
-        QCOMPARE(child<QPushButton>("Close_About")->text(), QStringLiteral("O.K"));
+        QCOMPARE(Child<QPushButton>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
+        QCOMPARE(Child<QPushButton>("Close_About")->text(), QStringLiteral("O.K"));
         QVERIFY(!dialog->windowIcon().isNull());
     }
 
@@ -143,7 +143,7 @@ private slots:
     }
 
     void logoIsShownAtItsOwnSize() {
-        auto* logo = child<QLabel>("InfoLogo");
+        auto* logo = Child<QLabel>("InfoLogo");
         QVERIFY(!logo->hasScaledContents());
         const QPixmap pixmap = logo->pixmap();
         QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(112, 111));
@@ -151,13 +151,13 @@ private slots:
     }
 
     void linkIsBlueUnderlinedPlain() {
-        QCOMPARE(linkColour(), QColor(0, 0, 255));
-        QVERIFY(link()->font().underline());
-        QCOMPARE(link()->frameShape(), QFrame::NoFrame);
-        QCOMPARE(link()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(LinkColour(), QColor(0, 0, 255));
+        QVERIFY(Link()->font().underline());
+        QCOMPARE(Link()->frameShape(), QFrame::NoFrame);
+        QCOMPARE(Link()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         // The dialog's font, or a smaller size of it where that is too wide for the link.
-        QCOMPARE(link()->font().family(), dialog->font().family());
-        QVERIFY(link()->font().pointSizeF() <= dialog->font().pointSizeF());
+        QCOMPARE(Link()->font().family(), dialog->font().family());
+        QVERIFY(Link()->font().pointSizeF() <= dialog->font().pointSizeF());
     }
 
     void linkColourFollowsThePointer_data() {
@@ -184,7 +184,7 @@ private slots:
     void linkColourFollowsThePointer() {
         QFETCH(QStringList, moves);
         QFETCH(QColor, colour);
-        QCOMPARE(dialog->childAt(onSurface()), nullptr);
+        QCOMPARE(dialog->childAt(OnSurface()), nullptr);
         QWidget elsewhere;
         elsewhere.setGeometry(dialog->geometry().translated(dialog->width() + 40, 0));
         elsewhere.show();
@@ -192,29 +192,29 @@ private slots:
         // Each row starts with the pointer away from the dialog, wherever the last row left it.
         QTest::mouseMove(&elsewhere, QPoint(5, 5));
         QTRY_VERIFY(elsewhere.underMouse());
-        QCOMPARE(linkColour(), QColor(0, 0, 255));
+        QCOMPARE(LinkColour(), QColor(0, 0, 255));
         for (const QString& where : moves) {
             if (where == "leave") {
                 // What a window system sends when the pointer goes where no window of ours is.
                 QEvent leave(QEvent::Leave);
-                QApplication::sendEvent(link(), &leave);
+                QApplication::sendEvent(Link(), &leave);
                 continue;
             }
             QWidget* target = where == "elsewhere" ? &elsewhere
-                              : where == "link"    ? link()
+                              : where == "link"    ? Link()
                               : where == "surface" ? dialog.get()
-                              : where == "title"   ? child("ZaprTitle")
-                              : where == "logo"    ? child("InfoLogo")
-                                                   : child("cmdSysInfo");
+                              : where == "title"   ? Child("ZaprTitle")
+                              : where == "logo"    ? Child("InfoLogo")
+                                                   : Child("cmdSysInfo");
             const QPoint at = where == "elsewhere" ? QPoint(20, 20)
-                              : where == "link"    ? inLinkPastText() - link()->pos()
-                              : where == "surface" ? onSurface()
+                              : where == "link"    ? InLinkPastText() - Link()->pos()
+                              : where == "surface" ? OnSurface()
                                                    : target->rect().center();
             QTest::mouseMove(target, at);
             // On a real display the pointer is moved by the server, and its events come later.
-            QTRY_VERIFY(target->underMouse() && (where != "surface" || !link()->underMouse()));
+            QTRY_VERIFY(target->underMouse() && (where != "surface" || !Link()->underMouse()));
         }
-        QCOMPARE(linkColour(), colour);
+        QCOMPARE(LinkColour(), colour);
     }
 
     // Sent straight to the widgets, as the toolkit delivers a move with no button held.
@@ -224,26 +224,26 @@ private slots:
                              Qt::NoModifier);
             QApplication::sendEvent(to, &move);
         };
-        send(link(), QPoint(link()->width() - 1, link()->height() - 1));
-        QCOMPARE(linkColour(), QColor(255, 0, 0));
-        send(child("ZaprBuild"), QPoint(5, 5));
-        QCOMPARE(linkColour(), QColor(255, 0, 0));
-        send(dialog.get(), onSurface());
-        QCOMPARE(linkColour(), QColor(0, 0, 255));
+        send(Link(), QPoint(Link()->width() - 1, Link()->height() - 1));
+        QCOMPARE(LinkColour(), QColor(255, 0, 0));
+        send(Child("ZaprBuild"), QPoint(5, 5));
+        QCOMPARE(LinkColour(), QColor(255, 0, 0));
+        send(dialog.get(), OnSurface());
+        QCOMPARE(LinkColour(), QColor(0, 0, 255));
     }
 
     void linkHasTheHandOverItsWholeArea() {
-        const QPoint past = inLinkPastText();
-        QVERIFY(link()->fontMetrics().horizontalAdvance(link()->text()) < past.x() - link()->x());
-        QCOMPARE(dialog->childAt(past), link());
-        QCOMPARE(dialog->childAt(link()->geometry().topLeft()), link());
-        QCOMPARE(dialog->childAt(link()->geometry().bottomRight()), link());
-        const QCursor hand = link()->cursor();
+        const QPoint past = InLinkPastText();
+        QVERIFY(Link()->fontMetrics().horizontalAdvance(Link()->text()) < past.x() - Link()->x());
+        QCOMPARE(dialog->childAt(past), Link());
+        QCOMPARE(dialog->childAt(Link()->geometry().topLeft()), Link());
+        QCOMPARE(dialog->childAt(Link()->geometry().bottomRight()), Link());
+        const QCursor hand = Link()->cursor();
         QCOMPARE(hand.shape(), Qt::BitmapCursor);
         QCOMPARE(hand.hotSpot(), QPoint(12, 1));
         QCOMPARE(hand.pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
         for (const char* other : {"ZaprTitle", "InfoLogo", "cmdSysInfo"}) {
-            QCOMPARE(child(other)->cursor().shape(), Qt::ArrowCursor);
+            QCOMPARE(Child(other)->cursor().shape(), Qt::ArrowCursor);
         }
         QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
     }
@@ -261,24 +261,24 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, requests);
         if (how == "one") {
-            QTest::mouseClick(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(Link(), Qt::LeftButton, {}, QPoint(5, 8));
         } else if (how == "two") {
-            QTest::mouseClick(link(), Qt::LeftButton, {}, inLinkPastText() - link()->pos());
-            QTest::mouseClick(link(), Qt::LeftButton, {}, inLinkPastText() - link()->pos());
+            QTest::mouseClick(Link(), Qt::LeftButton, {}, InLinkPastText() - Link()->pos());
+            QTest::mouseClick(Link(), Qt::LeftButton, {}, InLinkPastText() - Link()->pos());
         } else if (how == "double") {
             // As a window delivers it: the second press comes with a double-click event.
-            QTest::mouseClick(link(), Qt::LeftButton, {}, QPoint(5, 8));
-            QTest::mousePress(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(Link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mousePress(Link(), Qt::LeftButton, {}, QPoint(5, 8));
             QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 8),
-                            link()->mapToGlobal(QPointF(5, 8)), Qt::LeftButton, Qt::LeftButton,
+                            Link()->mapToGlobal(QPointF(5, 8)), Qt::LeftButton, Qt::LeftButton,
                             Qt::NoModifier);
-            QApplication::sendEvent(link(), &dbl);
-            QTest::mouseRelease(link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QApplication::sendEvent(Link(), &dbl);
+            QTest::mouseRelease(Link(), Qt::LeftButton, {}, QPoint(5, 8));
         } else if (how == "away") {
-            QTest::mousePress(link(), Qt::LeftButton, {}, QPoint(5, 8));
-            QTest::mouseRelease(link(), Qt::LeftButton, {}, QPoint(5, 40));
+            QTest::mousePress(Link(), Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseRelease(Link(), Qt::LeftButton, {}, QPoint(5, 40));
         } else {
-            QTest::mouseClick(link(), Qt::RightButton, {}, QPoint(5, 8));
+            QTest::mouseClick(Link(), Qt::RightButton, {}, QPoint(5, 8));
         }
         QCOMPARE(this->requests.documents,
                  std::vector<std::string>(static_cast<std::size_t>(requests), kHomePage));
@@ -287,8 +287,8 @@ private slots:
 
     void neitherButtonIsDefault() {
         for (const char* name : {"cmdSysInfo", "Close_About"}) {
-            QVERIFY(!child<QPushButton>(name)->isDefault());
-            QVERIFY(!child<QPushButton>(name)->autoDefault());
+            QVERIFY(!Child<QPushButton>(name)->isDefault());
+            QVERIFY(!Child<QPushButton>(name)->autoDefault());
         }
     }
 
@@ -383,7 +383,7 @@ private slots:
     }
 
     void systemInfoButtonKeepsTheDialogOpen() {
-        QTest::mouseClick(child<QPushButton>("cmdSysInfo"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>("cmdSysInfo"), Qt::LeftButton);
         QCOMPARE(requests.systemInfo, 1);
         QVERIFY(dialog->isVisible());
     }

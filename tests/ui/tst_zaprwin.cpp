@@ -27,13 +27,13 @@ class TestZaprWin : public QObject, private WindowRig {
 
     ImageStore images;
 
-    bool targetShows(int picture) {
-        const QPushButton* hit = child<QPushButton>(QStringLiteral("HitBtn"));
+    bool TargetShows(Picture picture) {
+        const QPushButton* hit = Child<QPushButton>(QStringLiteral("HitBtn"));
         return Shown(hit->icon().pixmap(hit->iconSize())) ==
-               Shown(images.Picture(picture).pixmap(hit->iconSize()));
+               Shown(images.Icon(picture).pixmap(hit->iconSize()));
     }
-    bool lightShows(int picture) {
-        return Shown(child<QLabel>(QStringLiteral("ZaprLight"))->pixmap()) ==
+    bool LightShows(Picture picture) {
+        return Shown(Child<QLabel>(QStringLiteral("ZaprLight"))->pixmap()) ==
                Shown(images.Pixmap(picture, win->devicePixelRatioF()));
     }
 
@@ -43,21 +43,21 @@ private slots:
 
     void opensInTheIdleLook() {
         QCOMPARE(win->windowTitle(), QStringLiteral("Zaprion"));
-        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->text(), QString());
-        QVERIFY(targetShows(PicStart));
-        QVERIFY(lightShows(PicLightRed));
-        auto* disp = child<QLineEdit>(QStringLiteral("TimerDisp"));
+        QCOMPARE(Child<QPushButton>(QStringLiteral("HitBtn"))->text(), QString());
+        QVERIFY(TargetShows(Picture::Start));
+        QVERIFY(LightShows(Picture::LightRed));
+        auto* disp = Child<QLineEdit>(QStringLiteral("TimerDisp"));
         QCOMPARE(disp->text(), QStringLiteral("!! Zaprion !!"));
-        // 24 points, or less where the font is too wide for the display (tst_textsfit).
+        // 24 points, or less where the font is too wide for the Display (tst_textsfit).
         QVERIFY(disp->font().pointSizeF() <= 24 && disp->font().pointSizeF() >= 12);
         QCOMPARE(disp->alignment(), Qt::AlignCenter);
         QVERIFY(!disp->isReadOnly());
-        QCOMPARE(child<QPushButton>(QStringLiteral("ExitBtn"))->text(), QStringLiteral("Exit"));
-        QCOMPARE(child<QPushButton>(QStringLiteral("OpenHowTo"))->text(),
+        QCOMPARE(Child<QPushButton>(QStringLiteral("ExitBtn"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(Child<QPushButton>(QStringLiteral("OpenHowTo"))->text(),
                  QStringLiteral("How to Play"));
-        QCOMPARE(child<QPushButton>(QStringLiteral("ZaprAbout"))->text(),
+        QCOMPARE(Child<QPushButton>(QStringLiteral("ZaprAbout"))->text(),
                  QStringLiteral("About Zaprion"));
-        QCOMPARE(win->focusWidget(), child<QPushButton>(QStringLiteral("HitBtn")));
+        QCOMPARE(win->focusWidget(), Child<QPushButton>(QStringLiteral("HitBtn")));
         QCOMPARE(file->loads, 1);
     }
 
@@ -81,13 +81,13 @@ private slots:
         QCOMPARE(client->size(), QSize(329, 240));
         QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
         win->resize(800, 600);
-        QCOMPARE(child<QPushButton>(QStringLiteral("HitBtn"))->geometry(),
+        QCOMPARE(Child<QPushButton>(QStringLiteral("HitBtn"))->geometry(),
                  QRect(184, 72, 137, 129));
     }
 
     void tabOrderStartsAtTheTarget() {
         QStringList order;
-        QWidget* w = child<QPushButton>(QStringLiteral("HitBtn"));
+        QWidget* w = Child<QPushButton>(QStringLiteral("HitBtn"));
         for (int i = 0; i < 5; ++i) {
             order << w->objectName();
             w = w->nextInFocusChain();
@@ -114,34 +114,34 @@ private slots:
 
     void aGamePlayedWithClicks() {
         random.next = 0.0f;  // 250 ms wait
-        click();
-        QVERIFY(targetShows(PicReady));
-        QVERIFY(lightShows(PicLightRed));
-        advance(250);
-        QVERIFY(targetShows(PicTarget));
-        QVERIFY(lightShows(PicLightGreen));
-        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
-        advance(10);
-        QCOMPARE(display(), QStringLiteral("0:00.01"));
-        advance(61000);  // 6100 ticks do not qualify against the defaults
-        click();
-        QCOMPARE(display(), QStringLiteral("!! Zaprion !!"));
-        QVERIFY(targetShows(PicStart));
-        QVERIFY(lightShows(PicLightRed));
-        QCOMPARE(win->rules().Count(), Ticks{0});
+        Click();
+        QVERIFY(TargetShows(Picture::Ready));
+        QVERIFY(LightShows(Picture::LightRed));
+        Advance(250);
+        QVERIFY(TargetShows(Picture::Target));
+        QVERIFY(LightShows(Picture::LightGreen));
+        QCOMPARE(Display(), QStringLiteral("!! Zaprion !!"));
+        Advance(10);
+        QCOMPARE(Display(), QStringLiteral("0:00.01"));
+        Advance(61000);  // 6100 ticks do not qualify against the defaults
+        Click();
+        QCOMPARE(Display(), QStringLiteral("!! Zaprion !!"));
+        QVERIFY(TargetShows(Picture::Start));
+        QVERIFY(LightShows(Picture::LightRed));
+        QCOMPARE(win->Rules().Count(), Ticks{0});
     }
 
     // A click is judged against every interval that has elapsed, even if the loop has not
     // yet delivered the firings.
     void clickCountsTicksNotYetDelivered() {
         random.next = 0.0f;
-        click();
-        advance(250);
+        Click();
+        Advance(250);
         now += 60050 * kMs;  // the loop was busy: nothing delivered yet
         QStringList shown;
-        connect(child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
+        connect(Child<QLineEdit>(QStringLiteral("TimerDisp")), &QLineEdit::textChanged, this,
                 [&](const QString& text) { shown << text; });
-        click();
+        Click();
         QCOMPARE(shown.value(shown.size() - 2), QStringLiteral("1:00.05"));
         QCOMPARE(shown.last(), QStringLiteral("!! Zaprion !!"));
     }
@@ -149,17 +149,17 @@ private slots:
     void clearTimesDuringAGameResetsSavesAndTheGameGoesOn() {
         table.times[10] = 100;
         random.next = 0.0f;
-        click();
-        advance(250);
-        advance(50);
+        Click();
+        Advance(250);
+        Advance(50);
         ModalScript yes{Press(QMessageBox::Yes)};
         win->findChild<QAction*>(QStringLiteral("Zapr_Clear"))->trigger();
         QCOMPARE(yes.handled, 1);
         QCOMPARE(file->saves.size(), std::size_t{1});
         QCOMPARE(file->saves.back().times[10], kDefaultTime);
-        QVERIFY(counting());
-        advance(20);
-        QCOMPARE(win->rules().Count(), Ticks{7});
+        QVERIFY(Counting());
+        Advance(20);
+        QCOMPARE(win->Rules().Count(), Ticks{7});
     }
 
     void everyFinishedGameIsRecordedWithItsPress() {
@@ -172,13 +172,13 @@ private slots:
         // No dialogs in the way: no time takes a place in this table.
         table.times.fill(0);
         random.next = 0.0f;
-        click();
-        advance(250);
+        Click();
+        Advance(250);
         now += 123 * kMs;
-        QTest::keyClick(child<QPushButton>(QStringLiteral("HitBtn")), Qt::Key_Space);
-        click();
-        advance(100);
-        click();  // a foul
+        QTest::keyClick(Child<QPushButton>(QStringLiteral("HitBtn")), Qt::Key_Space);
+        Click();
+        Advance(100);
+        Click();  // a foul
         QVERIFY(history.Flush());
         HistoryStore store(folder.path(), {}, HistoryStore::Check::None);
         const auto games = store.AllGames();
@@ -207,15 +207,15 @@ private slots:
 
     void exitDuringTheFoulPauseEndsAtOnce() {
         random.next = 0.0f;
-        click();
+        Click();
         QTimer::singleShot(50, win.get(),
-                           [this] { child<QPushButton>(QStringLiteral("ExitBtn"))->click(); });
-        click();  // foul
+                           [this] { Child<QPushButton>(QStringLiteral("ExitBtn"))->click(); });
+        Click();  // foul
         QTRY_VERIFY(!win->isVisible());
         // Nothing runs on the closed window when the pause would have ended.
         QTest::qWait(2 * 1000 + 100);
-        QCOMPARE(display(), QStringLiteral("!! F O U L !!"));
-        QVERIFY(!playing());
+        QCOMPARE(Display(), QStringLiteral("!! F O U L !!"));
+        QVERIFY(!Playing());
     }
 };
 

@@ -36,7 +36,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "\\" + name; }
 
 private:
@@ -293,7 +293,7 @@ TEST(StartProgram, ReportsAProgramThatCannotStart) {
     WriteTextFile(folder.File("not a program.exe"), "plain text");
     EXPECT_FALSE(platform::StartProgram(folder.File("missing.exe")));
     EXPECT_FALSE(platform::StartProgram(folder.File("not a program.exe")));
-    EXPECT_FALSE(platform::StartProgram(folder.path()));
+    EXPECT_FALSE(platform::StartProgram(folder.Path()));
     EXPECT_FALSE(platform::StartProgram(""));
 }
 
@@ -374,7 +374,7 @@ TEST(ShowSystemInfo, StartsTheProgramTheFirstEntryNames) {
     TempFolder folder;
     const std::string program = CopyMarker(folder.File("first tool.exe"));
     keys.SetString(kToolKey, "PATH", program);
-    keys.SetString(kFolderKey, "MSINFO", folder.path());
+    keys.SetString(kFolderKey, "MSINFO", folder.Path());
     Launcher launcher;
     launcher.Run();
     EXPECT_EQ(launcher.started, std::vector<std::string>{program});
@@ -387,7 +387,7 @@ TEST(ShowSystemInfo, StartsTheToolInTheSecondEntrysFolder) {
     TestKeys keys;
     TempFolder folder;
     const std::string program = CopyMarker(folder.File("MSINFO32.EXE"));
-    keys.SetString(kFolderKey, "MSINFO", folder.path());
+    keys.SetString(kFolderKey, "MSINFO", folder.Path());
     Launcher launcher;
     launcher.Run();
     EXPECT_EQ(launcher.started, std::vector<std::string>{program});
@@ -399,10 +399,10 @@ TEST(ShowSystemInfo, KeepsTheDoubledBackslashOfAFolderEndingInOne) {
     TestKeys keys;
     TempFolder folder;
     const std::string program = CopyMarker(folder.File("MSINFO32.EXE"));
-    keys.SetString(kFolderKey, "MSINFO", folder.path() + "\\");
+    keys.SetString(kFolderKey, "MSINFO", folder.Path() + "\\");
     Launcher launcher;
     launcher.Run();
-    const std::string doubled = folder.path() + "\\\\MSINFO32.EXE";
+    const std::string doubled = folder.Path() + "\\\\MSINFO32.EXE";
     EXPECT_EQ(launcher.searched, std::vector<std::string>{doubled});
     EXPECT_EQ(launcher.started, std::vector<std::string>{doubled});
     EXPECT_TRUE(launcher.messages.empty());
@@ -415,7 +415,7 @@ TEST(ShowSystemInfo, FirstEntryNamingAMissingProgramEndsInTheMessage) {
     TempFolder folder;
     CopyMarker(folder.File("MSINFO32.EXE"));
     keys.SetString(kToolKey, "PATH", folder.File("missing.exe"));
-    keys.SetString(kFolderKey, "MSINFO", folder.path());
+    keys.SetString(kFolderKey, "MSINFO", folder.Path());
     Launcher launcher;
     launcher.Run();
     EXPECT_EQ(launcher.started, std::vector<std::string>{folder.File("missing.exe")});
@@ -426,7 +426,7 @@ TEST(ShowSystemInfo, FirstEntryNamingAMissingProgramEndsInTheMessage) {
 TEST(ShowSystemInfo, FolderWithoutTheToolEndsInTheMessage) {
     TestKeys keys;
     TempFolder folder;
-    keys.SetString(kFolderKey, "MSINFO", folder.path());
+    keys.SetString(kFolderKey, "MSINFO", folder.Path());
     Launcher launcher;
     launcher.Run();
     EXPECT_TRUE(launcher.started.empty());

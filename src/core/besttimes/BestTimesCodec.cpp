@@ -3,11 +3,13 @@
 
 #include <optional>
 
-#include "core/shared/SharedRoutines.h"
-
 namespace {
 
 constexpr int kLines = 2 * kPlaces;
+
+std::string ReverseText(const std::string& text) {
+    return std::string(text.rbegin(), text.rend());
+}
 
 bool MasksToLineBreak(unsigned char byte) {
     const unsigned char masked = byte ^ kScrambleMask;

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Small routines shared by the windows and the best-times file.
+// Whether a file exists, as the program counts files on every system.
 #pragma once
 
 #include <string>
 
-std::string ReverseText(const std::string& text);
-
 // True for an ordinary or read-only file; false for folders, hidden and system files.
 bool FileExists(const std::string& path);
-
-// Hands a document or web address to the desktop shell.
-void OpenDocument(const std::string& document);

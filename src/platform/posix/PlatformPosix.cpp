@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Linux backend of the platform layer.
 #include <errno.h>
-#include <iconv.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -25,40 +23,32 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr const char* kCodePage = "WINDOWS-1252";
-constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// Windows-1252 is Latin-1 except for 0x80 to 0x9F. Its five unassigned bytes there (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, as Windows maps them, so
+// that every byte has a character.
+constexpr char16_t kHighHalf[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+};
 
-// iconv has no character for these five bytes; Windows maps them to the C1 controls of the
-// same value, and so do we, both ways, so that every byte has a character.
-bool IsUnassignedIn1252(unsigned value) {
-    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+char16_t CharacterOf(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighHalf[byte - 0x80] : byte;
 }
 
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) {
-            iconv_close(cd_);
+// The byte of a character, or '?' where Windows-1252 has none.
+char ByteOf(char16_t unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+        return static_cast<char>(unit);
+    }
+    for (std::size_t i = 0; i < std::size(kHighHalf); ++i) {
+        if (kHighHalf[i] == unit) {
+            return static_cast<char>(0x80 + i);
         }
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const {
-        // iconv_open's failure value is (iconv_t)-1.
-        // NOLINTNEXTLINE(performance-no-int-to-ptr)
-        return cd_ != reinterpret_cast<iconv_t>(-1);
-    }
-
-    // One call of iconv; false with errno set when it stopped early.
-    bool Run(char** in, std::size_t* inLeft, char** out, std::size_t* outLeft) {
-        return iconv(cd_, in, inLeft, out, outLeft) != static_cast<std::size_t>(-1);
-    }
-
-private:
-    iconv_t cd_;
-};
+    return '?';
+}
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -259,61 +249,26 @@ void ShellOpen(const std::string& document) {
 }
 
 std::string ToCodePage(const std::u16string& text) {
-    std::string out(text.size(), '\0');
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    Converter converter(kCodePage, kUtf16);
-    std::size_t pos = 0;  // in UTF-16 units
-    while (pos < text.size()) {
-        char* inPtr = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + pos));
-        std::size_t inLeft = (text.size() - pos) * sizeof(char16_t);
-        const bool done = converter.ok() && converter.Run(&inPtr, &inLeft, &outPtr, &outLeft);
-        pos = text.size() - inLeft / sizeof(char16_t);
-        if (done) {
-            break;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (IsHighSurrogate(text[pos]) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
+            // A character outside the basic plane: one character, one '?'.
+            out.push_back('?');
+            ++pos;
+        } else {
+            out.push_back(ByteOf(text[pos]));
         }
-        // The unit at pos has no byte (or iconv is missing): one '?' per character, a
-        // surrogate pair being one character.
-        const char16_t unit = text[pos];
-        std::size_t skip = 1;
-        char byte = '?';
-        if (IsUnassignedIn1252(unit) || (!converter.ok() && unit < 0x80)) {
-            byte = static_cast<char>(unit);
-        } else if (IsHighSurrogate(unit) && pos + 1 < text.size() &&
-                   IsLowSurrogate(text[pos + 1])) {
-            skip = 2;
-        }
-        *outPtr++ = byte;
-        --outLeft;
-        pos += skip;
     }
-    out.resize(out.size() - outLeft);
     return out;
 }
 
 std::u16string FromCodePage(const std::string& bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    std::size_t outLeft = out.size() * sizeof(char16_t);
-    Converter converter(kUtf16, kCodePage);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        char* inPtr = const_cast<char*>(bytes.data() + pos);
-        std::size_t inLeft = bytes.size() - pos;
-        const bool done = converter.ok() && converter.Run(&inPtr, &inLeft, &outPtr, &outLeft);
-        pos = bytes.size() - inLeft;
-        if (done) {
-            break;
-        }
-        const unsigned char byte = static_cast<unsigned char>(bytes[pos]);
-        const char16_t unit =
-            IsUnassignedIn1252(byte) || (!converter.ok() && byte < 0x80) ? byte : u'?';
-        std::memcpy(outPtr, &unit, sizeof unit);
-        outPtr += sizeof unit;
-        outLeft -= sizeof unit;
-        ++pos;
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        out.push_back(CharacterOf(static_cast<unsigned char>(byte)));
     }
-    out.resize(out.size() - outLeft / sizeof(char16_t));
     return out;
 }
 

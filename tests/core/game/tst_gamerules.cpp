@@ -67,20 +67,20 @@ class TestGameRules : public QObject {
     TimerState timer;
     std::unique_ptr<GameRules> rules;
 
-    Log press() { return carry(rules->Press()); }
-    Log fire() { return carry(rules->TimerFired()); }
-    Log carry(const Commands& commands) {
+    Log Press() { return Carry(rules->Press()); }
+    Log Fire() { return Carry(rules->TimerFired()); }
+    Log Carry(const Commands& commands) {
         timer.Apply(commands);
         return Looks(commands);
     }
     // Starts a game and turns the light green.
-    void playToGreen() {
-        press();
-        fire();
+    void PlayToGreen() {
+        Press();
+        Fire();
     }
-    void tick(int n) {
+    void Tick(int n) {
         for (int i = 0; i < n; ++i) {
-            fire();
+            Fire();
         }
     }
 
@@ -120,7 +120,7 @@ private slots:
 
     void startChangesOnlyTheTargetAndArmsTheWait() {
         random.next = 0.25f;
-        QCOMPARE(press(), (Log{"target ready"}));
+        QCOMPARE(Press(), (Log{"target ready"}));
         QCOMPARE(rules->State(), GameState::Waiting);
         QCOMPARE(timer.interval, GameRules::WaitInterval(0.25f));
         QVERIFY(timer.enabled);
@@ -129,79 +129,79 @@ private slots:
     }
 
     void everyGameReseedsAndDrawsAfresh() {
-        playToGreen();
-        press();  // stop, a time with a place
-        carry(rules->ResultShown());
+        PlayToGreen();
+        Press();  // stop, a time with a place
+        Carry(rules->ResultShown());
         random.next = 0.9f;
-        press();
+        Press();
         QCOMPARE(random.reseeds, 2);
         QCOMPARE(timer.interval, GameRules::WaitInterval(0.9f));
     }
 
     void endOfWaitTurnsGreenWithoutTouchingTheDisplay() {
-        press();
-        QCOMPARE(fire(), (Log{"target target", "light green"}));
+        Press();
+        QCOMPARE(Fire(), (Log{"target target", "light green"}));
         QCOMPARE(rules->State(), GameState::Counting);
         QCOMPARE(timer.interval, 10);
         QVERIFY(timer.enabled);
-        QCOMPARE(fire(), (Log{"text 0:00.01"}));
+        QCOMPARE(Fire(), (Log{"text 0:00.01"}));
         QCOMPARE(rules->Count(), Ticks{1});
     }
 
     void timerWhileIdleChangesNothing() {
-        tick(3);
-        QCOMPARE(fire(), Log{});
+        Tick(3);
+        QCOMPARE(Fire(), Log{});
         QCOMPARE(rules->State(), GameState::Idle);
         QCOMPARE(rules->Count(), Ticks{0});
     }
 
     void foulShowsForTwoSecondsThenIdles() {
-        press();
-        QCOMPARE(press(), (Log{"target foul", "text !! F O U L !!", "light red", "pause 2000"}));
+        Press();
+        QCOMPARE(Press(), (Log{"target foul", "text !! F O U L !!", "light red", "pause 2000"}));
         // During the pause the game is at rest.
         QCOMPARE(rules->State(), GameState::FoulPause);
         QVERIFY(!timer.enabled);
-        QCOMPARE(carry(rules->FoulPauseOver()), (Log{"target start", "text !! Zaprion !!"}));
+        QCOMPARE(Carry(rules->FoulPauseOver()), (Log{"target start", "text !! Zaprion !!"}));
         QCOMPARE(rules->Count(), Ticks{0});
         QCOMPARE(rules->State(), GameState::Idle);
     }
 
     void pressAndTimerDuringFoulPauseAreNoTransition() {
-        press();
-        press();
-        QCOMPARE(press(), Log{});
-        QCOMPARE(fire(), Log{});
+        Press();
+        Press();
+        QCOMPARE(Press(), Log{});
+        QCOMPARE(Fire(), Log{});
         QCOMPARE(rules->State(), GameState::FoulPause);
         QVERIFY(!timer.enabled);
         QCOMPARE(random.reseeds, 1);
         // Once the pause is over a press starts a game again.
-        carry(rules->FoulPauseOver());
-        press();
+        Carry(rules->FoulPauseOver());
+        Press();
         QCOMPARE(rules->State(), GameState::Waiting);
     }
 
     // A click queued before the name entry closed can reach the window before the Hall of
     // Fame opens.
     void pressBetweenTheResultDialogsStartsNoGame() {
-        playToGreen();
-        tick(10);
-        press();
+        PlayToGreen();
+        Tick(10);
+        Press();
         QCOMPARE(rules->State(), GameState::Result);
-        QCOMPARE(press(), Log{});
+        QCOMPARE(Press(), Log{});
         QCOMPARE(rules->State(), GameState::Result);
         QVERIFY(!timer.enabled);
         QCOMPARE(random.reseeds, 1);
-        carry(rules->ResultShown());
-        press();
+        Carry(rules->ResultShown());
+        Press();
         QCOMPARE(rules->State(), GameState::Waiting);
     }
 
     void endsOfPausesAndResultsThatAreNotDueChangeNothing() {
-        QCOMPARE(carry(rules->FoulPauseOver()), Log{});
-        QCOMPARE(carry(rules->ResultShown()), Log{});
-        playToGreen();
-        QCOMPARE(carry(rules->FoulPauseOver()), Log{});
-        QCOMPARE(carry(rules->ResultShown()), Log{});
+        QCOMPARE(Carry(rules->FoulPauseOver()), Log{});
+        QCOMPARE(Carry(rules->ResultShown()), Log{});
+        PlayToGreen();
+        QCOMPARE(Carry(rules->FoulPauseOver()), Log{});
+        QCOMPARE(Carry(rules->ResultShown()), Log{});
         QCOMPARE(rules->State(), GameState::Counting);
     }
 
@@ -219,9 +219,9 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(bool, qualifies);
         QFETCH(QString, shown);
-        playToGreen();
-        tick(ticks);
-        Log log = press();
+        PlayToGreen();
+        Tick(ticks);
+        Log log = Press();
         Log expected{"text " + shown.toStdString()};
         if (qualifies) {
             // The dialogs see the finished time, the green light and the plain target.
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(log, expected);
             QCOMPARE(rules->Count(), Ticks(ticks));
             QVERIFY(!timer.enabled);
-            log = carry(rules->ResultShown());
+            log = Carry(rules->ResultShown());
             expected.clear();
         }
         expected.insert(expected.end(), {"text !! Zaprion !!", "light red", "target start"});
@@ -241,23 +241,23 @@ private slots:
     }
 
     void judgedAgainstTheTableAsItIsAtTheClick() {
-        playToGreen();
-        tick(7000);
+        PlayToGreen();
+        Tick(7000);
         table.times[4] = 8000;  // out of order, as a loaded file may be
-        press();
+        Press();
         QCOMPARE(rules->State(), GameState::Result);
     }
 
     void countHoldsAtItsLimit() {
-        playToGreen();
-        tick(kMaxTicks - 1);
-        QCOMPARE(fire(), (Log{"text 5:27.67"}));
+        PlayToGreen();
+        Tick(kMaxTicks - 1);
+        QCOMPARE(Fire(), (Log{"text 5:27.67"}));
         QCOMPARE(rules->Count(), kMaxTicks);
-        tick(5);
+        Tick(5);
         QCOMPARE(rules->Count(), kMaxTicks);
         QVERIFY(!timer.enabled);
         QCOMPARE(rules->State(), GameState::Counting);
-        press();
+        Press();
         QCOMPARE(rules->Count(), Ticks{0});
         QCOMPARE(rules->State(), GameState::Idle);
     }
