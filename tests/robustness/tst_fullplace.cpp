@@ -20,6 +20,7 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/Toolkit.h"
@@ -183,13 +184,11 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
 
     random.next = 0.0f;  // 250 ms wait
     QStringList told;
-    BestTimesFile file(
-        table,
-        [&](const QString& message) {
-            told << message;
-            ShowMessage(win.get(), message);
-        },
-        prog);
+    BestTimesFile file(table, BestTimesTeller([&](const QString& message) {
+                           told << message;
+                           ShowMessage(win.get(), message);
+                       }),
+                       prog);
     OpenWindow(&file);
     QVERIFY(told.isEmpty());
     auto* hit = child<QPushButton>("HitBtn");

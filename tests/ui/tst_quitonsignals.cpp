@@ -13,6 +13,7 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/QuitOnSignals.h"
 
 // Every dialog shown, however briefly.
@@ -50,7 +51,8 @@ private slots:
         QVERIFY(dir.isValid());
         QStringList told;
         BestTimesFile timesFile(
-            table, [&told](const QString& message) { told << message; }, dir.path());
+            table, BestTimesTeller([&told](const QString& message) { told << message; }),
+            dir.path());
         QuitOnSignals politeEnd;
         OpenWindow(&timesFile);
 

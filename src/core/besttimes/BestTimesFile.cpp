@@ -12,39 +12,20 @@ constexpr int kLines = 2 * kPlaces;
 // More than 20 lines of the longest allowed length is never needed to decide.
 constexpr qint64 kMaxHead = kLines * static_cast<qint64>(kMaxLineLength + 2);
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 BestTimesTable Defaults() {
     BestTimesTable table;
     table.ResetTimes();
     return table;
 }
 
-QString LockFailure(const Failure& failure) {
-    if (failure.step == Failure::Step::WaitForLock) {
-        return QStringLiteral(
-                   "another copy of Zaprion kept the best times locked for more than %1 "
-                   "seconds (%2)")
-            .arg(kLockWaitMs / 1000)
-            .arg(Shown(failure.file));
-    }
-    if (failure.reason.empty()) {
-        return QStringLiteral("the lock file %1 could not be made").arg(Shown(failure.file));
-    }
-    return QStringLiteral("the lock file %1 cannot be made: %2")
-        .arg(Shown(failure.file), QString::fromStdString(failure.reason));
-}
-
 }  // namespace
 
-BestTimesFile::BestTimesFile(BestTimesTable& table, Tell tell, Result<QString> folder)
-    : table_(table), tell_(std::move(tell)), known_(Defaults()) {
+BestTimesFile::BestTimesFile(BestTimesTable& table, Report report, Result<QString> folder)
+    : table_(table), report_(std::move(report)), known_(Defaults()) {
     if (folder) {
         folder_ = *folder;
     } else {
-        noFolder_ = QString::fromStdString(folder.Reason());
+        noFolder_ = folder.Error();
     }
 }
 
@@ -60,31 +41,29 @@ BestTimesFile::Current BestTimesFile::ReadCurrent() const {
     if (missing) {
         return {State::Missing, {}, {}};
     }
-    if (!head && head.Error().step == Failure::Step::CheckKind) {
-        return {State::NotRegular, {}, QString::fromStdString(head.Reason())};
-    }
-    // A file that may not be read is the player's business, not damage.
     if (!head) {
-        return {State::Unreadable, {}, QString::fromStdString(head.Reason())};
+        // A file that may not be read is the player's business, not damage.
+        return {
+            head.Error().step == Failure::Step::CheckKind ? State::NotRegular : State::Unreadable,
+            {},
+            head.Error()};
     }
     auto decoded =
         DecodeTable(std::string_view(head->constData(), static_cast<std::size_t>(head->size())));
     if (!decoded) {
-        return {State::Damaged, {}, QString::fromStdString(decoded.Reason())};
+        Failure damage = decoded.Error();
+        damage.file = path;
+        return {State::Damaged, {}, damage};
     }
     return {State::Table, *decoded, {}};
 }
 
 void BestTimesFile::LoadTimes() {
     Show(Defaults());
+    Reports reports;
     if (folder_.isEmpty()) {
-        saveFailureTold_ = true;
-        if (tell_) {
-            tell_(QStringLiteral("The best times cannot be kept: %1.\n\n"
-                                 "Zaprion plays on with the default table, and new best times "
-                                 "are kept only while it is running.")
-                      .arg(noFolder_));
-        }
+        reports.push_back({BestTimesReport::Kind::Failed, {}, noFolder_, {}, {}, true});
+        Deliver(reports);
         return;
     }
     {
@@ -102,24 +81,17 @@ void BestTimesFile::LoadTimes() {
             Show(known_);
             return;
         case State::Unreadable:
-            saveFailureTold_ = true;
-            if (tell_) {
-                tell_(QStringLiteral("The best times cannot be read from\n%1\n(%2).\n\n"
-                                     "Zaprion plays on with the default table and leaves the file "
-                                     "as it is. New best times cannot be saved while it cannot "
-                                     "be read.")
-                          .arg(Shown(Path()), current.reason));
-            }
-            return;
+            reports.push_back(
+                {BestTimesReport::Kind::Failed, Path(), current.failure, {}, {}, true});
+            break;
         case State::Missing:
         case State::NotRegular:
         case State::Damaged:
             // Under the lock: another copy may be making the file at this moment.
-            loading_ = true;
-            Commit(std::nullopt);
-            loading_ = false;
-            return;
+            Commit(std::nullopt, true, reports);
+            break;
     }
+    Deliver(reports);
 }
 
 void BestTimesFile::Refresh() {
@@ -136,24 +108,34 @@ void BestTimesFile::Refresh() {
 }
 
 TimesFile::Stored BestTimesFile::StoreEntry(const std::string& name, Ticks time) {
-    return Commit(Change{Change::Entry, name, time, {}});
+    Reports reports;
+    const Stored stored = Commit(Change{Change::Entry, name, time, {}}, false, reports);
+    Deliver(reports);
+    return stored;
 }
 
 bool BestTimesFile::ResetTimes() {
-    return Commit(Change{Change::Reset, {}, 0, {}}).saved;
+    Reports reports;
+    const bool saved = Commit(Change{Change::Reset, {}, 0, {}}, false, reports).saved;
+    Deliver(reports);
+    return saved;
 }
 
 bool BestTimesFile::SaveTimes() {
-    return Commit(Change{Change::Replace, {}, 0, table_}).saved;
+    Reports reports;
+    const bool saved = Commit(Change{Change::Replace, {}, 0, table_}, false, reports).saved;
+    Deliver(reports);
+    return saved;
 }
 
-TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
+TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change, bool atStart,
+                                        Reports& reports) {
     if (change) {
         pending_.push_back(std::move(*change));
     }
     BestTimesTable base = known_;
-    const auto failed = [this, &base](const QString& reason) {
-        ReportSaveFailure(reason);
+    const auto failed = [&](const Failure& failure) {
+        reports.push_back({BestTimesReport::Kind::Failed, Path(), failure, {}, {}, atStart});
         BestTimesTable shown = base;
         const int place = Apply(shown);
         Show(shown);
@@ -163,12 +145,11 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
         return failed(noFolder_);
     }
     if (const Result<void> made = MakeFolder(folder_); !made) {
-        return failed(QStringLiteral("the folder %1 cannot be made: %2")
-                          .arg(Shown(folder_), QString::fromStdString(made.Reason())));
+        return failed(made.Error());
     }
     FileLock lock(Path());
     if (const Result<void> locked = lock.Take(); !locked) {
-        return failed(LockFailure(locked.Error()));
+        return failed(locked.Error());
     }
 
     const Current current = ReadCurrent();
@@ -180,32 +161,51 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
         case State::Missing:
             break;
         case State::NotRegular:
-            return failed(QStringLiteral("%1 is not a regular file (it is %2)")
-                              .arg(Shown(Path()), current.reason));
         case State::Unreadable:
-            return failed(QStringLiteral("the best-times file cannot be read (%1), and saving "
-                                         "would overwrite it")
-                              .arg(current.reason));
-        case State::Damaged:
-            if (!KeepDamagedAside(current.reason)) {
-                return failed(
-                    QStringLiteral("the unreadable best-times file is still there, "
-                                   "and saving would overwrite it"));
+            return failed(current.failure);
+        case State::Damaged: {
+            const Result<QString> aside = KeepAside(Path());
+            if (!aside) {
+                reports.push_back({BestTimesReport::Kind::NotKeptAside,
+                                   Path(),
+                                   aside.Error(),
+                                   current.failure,
+                                   {},
+                                   atStart});
+                return failed(aside.Error());
             }
+            reports.push_back(
+                {BestTimesReport::Kind::KeptAside, Path(), {}, current.failure, *aside, atStart});
             break;
+        }
     }
 
     BestTimesTable next = base;
     const int place = Apply(next);
-    const Result<void> written = WriteFile(next);
+    const Result<void> written = WriteWhole(Path(), QByteArray::fromStdString(EncodeTable(next)));
     if (!written) {
-        return failed(QString::fromStdString(written.Reason()));
+        return failed(written.Error());
     }
     known_ = next;
     pending_.clear();
-    saveFailureTold_ = false;
+    reports.push_back({BestTimesReport::Kind::Saved, Path(), {}, {}, {}, atStart});
     Show(next);
     return {place, true};
+}
+
+void BestTimesFile::Deliver(const Reports& reports) {
+    if (!report_) {
+        return;
+    }
+    bool mayHaveWaited = false;
+    for (const BestTimesReport& report : reports) {
+        report_(report);
+        mayHaveWaited = mayHaveWaited || report.kind != BestTimesReport::Kind::Saved;
+    }
+    // Another copy may have saved while the player read the message.
+    if (mayHaveWaited) {
+        Refresh();
+    }
 }
 
 int BestTimesFile::Apply(BestTimesTable& table) const {
@@ -239,51 +239,5 @@ void BestTimesFile::Show(const BestTimesTable& table) {
     for (int i = 1; i <= kPlaces; ++i) {
         table_.names[i] = table.names[i];
         table_.times[i] = table.times[i];
-    }
-}
-
-bool BestTimesFile::KeepDamagedAside(const QString& fault) {
-    const QString path = Path();
-    const Result<QString> aside = KeepAside(path);
-    if (!aside && saveFailureTold_) {
-        return false;
-    }
-    QString message = QStringLiteral("The best times could not be read from\n%1\n(%2).\n\n")
-                          .arg(Shown(path), fault);
-    message += loading_ ? QStringLiteral("The table of best times has been reset.")
-                        : QStringLiteral(
-                              "The change is saved to the table as Zaprion last "
-                              "read it.");
-    if (aside) {
-        message += QStringLiteral(" The old file has been kept as\n%1").arg(Shown(*aside));
-    } else {
-        message += QStringLiteral(
-                       " The old file could not be moved aside (%1), so it has been "
-                       "left where it is. New best times cannot be saved until it is moved or "
-                       "deleted.")
-                       .arg(QString::fromStdString(aside.Reason()));
-        // That is the save failure, told already.
-        saveFailureTold_ = true;
-    }
-    if (tell_) {
-        tell_(message);
-    }
-    return static_cast<bool>(aside);
-}
-
-Result<void> BestTimesFile::WriteFile(const BestTimesTable& table) const {
-    return WriteWhole(Path(), QByteArray::fromStdString(EncodeTable(table)));
-}
-
-void BestTimesFile::ReportSaveFailure(const QString& reason) {
-    if (saveFailureTold_) {
-        return;
-    }
-    saveFailureTold_ = true;
-    if (tell_) {
-        tell_(QStringLiteral("The best times could not be saved to\n%1\n\nReason: %2\n\n"
-                             "They are kept while Zaprion is running, and Zaprion will try "
-                             "again when they next change.")
-                  .arg(Shown(Path()), reason));
     }
 }

@@ -31,10 +31,7 @@ Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders
     }
 #ifdef Q_OS_WIN
     if (!Given(QDir::fromNativeSeparators(user.appData))) {
-        return Failure{Failure::Step::ChooseFolder,
-                       {},
-                       "APPDATA does not name a folder, so there is no folder of your own to "
-                       "keep them in"};
+        return Failure{Failure::Step::ChooseFolder, {}, "APPDATA does not name a folder"};
     }
     return QDir::cleanPath(QDir::fromNativeSeparators(user.appData)) + QLatin1Char('/') +
            QLatin1String(kFolderName);
@@ -46,8 +43,7 @@ Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders
     if (!Given(home)) {
         return Failure{Failure::Step::ChooseFolder,
                        {},
-                       "neither HOME nor your user account names a home folder, so there is no "
-                       "folder of your own to keep them in"};
+                       "neither HOME nor your user account names a home folder"};
     }
     return QDir::cleanPath(home + QStringLiteral("/.local/share/")) + QLatin1Char('/') +
            QLatin1String(kFolderName);

@@ -5,12 +5,14 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileFixtures.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 
 namespace {
 
@@ -55,8 +57,8 @@ bool SameEntries(const BestTimesTable& a, const BestTimesTable& b) {
 // One program run: a table, its file routines and what the player was told.
 struct Run {
     explicit Run(const Result<QString>& folder)
-        : file(
-              table, [this](const QString& message) { told << message; }, folder) {}
+        : file(table, BestTimesTeller([this](const QString& message) { told << message; }),
+               folder) {}
     BestTimesTable table;
     QStringList told;
     BestTimesFile file;
@@ -105,6 +107,10 @@ private slots:
     void unreadableFileIsLeftAlone();
     void reasonsNameTheRealCause_data();
     void reasonsNameTheRealCause();
+    void whatIsNotARegularFileIsReportedAtOnce_data();
+    void whatIsNotARegularFileIsReportedAtOnce();
+    void messagesWaitWithNoLockHeld_data();
+    void messagesWaitWithNoLockHeld();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -674,6 +680,148 @@ void TestBestTimesFile::symlinkIsReplacedNotWrittenThrough() {
     QStringList left = Listing(prog_);
     left.removeAll("HiTable.dat.damaged");
     QCOMPARE(left, QStringList{"HiTable.dat"});
+}
+
+enum Where { LockFile, DataFile, DataLinkedToAFifo, TemporaryName };
+enum OddKind { Fifo, Directory, LinkElsewhere };
+
+// A lock, data or temporary file that is not a regular file: no start or save waits on it,
+// and none is written through or replaced.
+void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");  // empty: saved as usual
+
+    QTest::newRow("a FIFO as the lock file")
+        << int(LockFile) << int(Fifo) << "HiTable.dat.lock is not a regular file (it is a FIFO)";
+    QTest::newRow("a directory as the lock file, with no other copy running")
+        << int(LockFile) << int(Directory)
+        << "HiTable.dat.lock is not a regular file (it is a directory)";
+    QTest::newRow("a link as the lock file")
+        << int(LockFile) << int(LinkElsewhere)
+        << "HiTable.dat.lock is not a regular file (it is a symbolic link)";
+    QTest::newRow("a FIFO as the data file")
+        << int(DataFile) << int(Fifo) << "HiTable.dat is not a regular file (it is a FIFO)";
+    QTest::newRow("a directory as the data file")
+        << int(DataFile) << int(Directory)
+        << "HiTable.dat is not a regular file (it is a directory)";
+    QTest::newRow("the data file a link to a FIFO")
+        << int(DataLinkedToAFifo) << int(LinkElsewhere)
+        << "HiTable.dat is not a regular file (it is a FIFO)";
+    QTest::newRow("a FIFO with a temporary file's name is left alone")
+        << int(TemporaryName) << int(Fifo) << QString();
+}
+
+void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
+    QFETCH(int, where);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QString odd = path_;
+    if (where == LockFile) {
+        odd = path_ + ".lock";
+    } else if (where == TemporaryName) {
+        odd = prog_ + "/.HiTable.dat.zaprion-tmp-AbCdEf";
+    }
+    if (where == DataLinkedToAFifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    } else if (kind == LinkElsewhere) {
+        WriteBytes(elsewhere, "elsewhere");
+    }
+    switch (kind) {
+        case Fifo:
+            QCOMPARE(mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+            break;
+        case Directory:
+            QVERIFY(QDir().mkdir(odd));
+            break;
+        case LinkElsewhere:
+            QVERIFY(QFile::link(elsewhere, odd));
+            break;
+    }
+    const QFileInfo before(odd);
+
+    // Far more than a start and a save take; a FIFO opened for good would hang here.
+    alarm(60);
+    Run run(where_);
+    run.file.LoadTimes();
+    QVERIFY(SameEntries(run.table, Defaults()));
+    const TimesFile::Stored stored = run.file.StoreEntry("Kept", 10);
+    alarm(0);
+
+    QCOMPARE(run.table.names[1], std::string("Kept"));
+    const QFileInfo after(odd);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (reason.isEmpty()) {
+        QVERIFY(stored.saved);
+        QVERIFY2(run.told.isEmpty(), qPrintable(run.told.join('\n')));
+        return;
+    }
+    QVERIFY(!stored.saved);
+    QCOMPARE(run.told.size(), 1);
+    QVERIFY2(run.told[0].contains("could not be saved to") &&
+                 run.told[0].contains(QDir::toNativeSeparators(prog_ + "/" + reason)),
+             qPrintable(run.told[0]));
+    QVERIFY2(!run.told[0].contains("another copy"), qPrintable(run.told[0]));
+    if (kind == LinkElsewhere && where != DataLinkedToAFifo) {
+        QCOMPARE(ReadBytes(elsewhere), QByteArray("elsewhere"));
+    }
+    if (where == LockFile) {
+        QVERIFY(!QFileInfo::exists(path_));
+    }
+}
+
+enum Waiting { DamagedAtStart, DamagedOnASave, SaveThatFails };
+
+// While the player reads a message, another copy may save: nothing is locked meanwhile, and
+// the table shown afterwards is the file as that copy left it.
+void TestBestTimesFile::messagesWaitWithNoLockHeld_data() {
+    QTest::addColumn<int>("waiting");
+    QTest::newRow("a damaged file found at start") << int(DamagedAtStart);
+    QTest::newRow("a damaged file found by a save") << int(DamagedOnASave);
+    QTest::newRow("a save that fails") << int(SaveThatFails);
+}
+
+void TestBestTimesFile::messagesWaitWithNoLockHeld() {
+    QFETCH(int, waiting);
+    BestTimesTable table;
+    QStringList told;
+    QStringList lockedWhileTold;
+    BestTimesTeller teller([&](const QString& message) {
+        told << message;
+        QLockFile probe(path_ + ".lock");
+        if (!probe.tryLock(0)) {
+            lockedWhileTold << message;
+            return;
+        }
+        probe.unlock();
+        if (waiting != SaveThatFails) {
+            Run other(where_);
+            QVERIFY(other.file.StoreEntry("Other", 5).saved);
+        }
+    });
+    BestTimesFile file(table, teller, where_);
+    if (waiting == DamagedAtStart) {
+        WriteBytes(path_, "damaged");
+    }
+    file.LoadTimes();
+    if (waiting == DamagedOnASave) {
+        WriteBytes(path_, "damaged");
+        QVERIFY(file.StoreEntry("Mine", 20).saved);
+    } else if (waiting == SaveThatFails) {
+        FileSizeLimit limit(100);
+        QVERIFY(!file.StoreEntry("Mine", 20).saved);
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(lockedWhileTold.isEmpty(), qPrintable(lockedWhileTold.join('\n')));
+    if (waiting != SaveThatFails) {
+        QCOMPARE(table.names[1], std::string("Other"));
+        const auto saved = DecodeTable(ReadBytes(path_).toStdString());
+        QVERIFY(saved.HasValue());
+        QCOMPARE(saved->names[0], std::string("Other"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBestTimesFile)
