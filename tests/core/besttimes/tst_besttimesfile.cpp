@@ -626,7 +626,7 @@ void TestBestTimesFile::reasonsNameTheRealCause() {
             WriteBytes(dir_->filePath("locked"), "a file");
             break;
         case NoHomeAnywhere:
-            folder = ChooseDataFolder(prog_, UserFolders{});
+            folder = ChooseDataFolder(QFile::encodeName(prog_), UserFolders{});
             break;
     }
     Run run(folder);
