@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
@@ -442,10 +443,10 @@ int Child(bool zaprion, int& argc, char** argv) {
         SetUpApplication();
         // The best-times file is read (or created) beside the benchmark, as a portable copy
         // of the game does beside itself.
-        file.emplace(
-            table,
-            [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); },
-            QCoreApplication::applicationDirPath());
+        file.emplace(table, BestTimesTeller([](const QString& message) {
+                         std::fprintf(stderr, "%s\n", qPrintable(message));
+                     }),
+                     QCoreApplication::applicationDirPath());
         window = std::make_unique<ZaprWin>(table, *file, random);
     } else {
         auto* main = new QMainWindow;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as HiTable.dat on a real disk, read by LoadTimes: either the table is
-// loaded and the file left alone, or the file is kept aside byte for byte, the player is
-// told once and the defaults are written fresh.
+// loaded and the file left alone, or the file is kept aside byte for byte, a report says so
+// once and the defaults are written fresh.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "core/besttimes/BestTimesCodec.h"
@@ -70,16 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     BestTimesTable table;
     table.names[0] = "entry 0";
-    QStringList told;
+    std::vector<BestTimesReport> told;
     BestTimesFile hiFile(
-        table, [&told](const QString& message) { told << message; },
+        table,
+        [&told](const BestTimesReport& report) {
+            if (report.kind != BestTimesReport::Kind::Saved) {
+                told.push_back(report);
+            }
+        },
         prog);
     hiFile.LoadTimes();
 
     FUZZ_CHECK(table.names[0] == "entry 0");
     if (const auto decoded = DecodeTable(std::string_view(bytes.constData(), bytes.size()))) {
         FUZZ_CHECK(SameEntries(table, *decoded));
-        FUZZ_CHECK(told.isEmpty());
+        FUZZ_CHECK(told.empty());
         FUZZ_CHECK(ReadBytes(path) == bytes);
         FUZZ_CHECK(Listing(prog) == QStringList{"HiTable.dat"});
     } else {
@@ -87,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         defaults.ResetTimes();
         FUZZ_CHECK(table == defaults);
         FUZZ_CHECK(told.size() == 1);
-        FUZZ_CHECK(told[0].contains(QString::fromStdString(decoded.reason())));
+        FUZZ_CHECK(told[0].kind == BestTimesReport::Kind::KeptAside);
+        FUZZ_CHECK(told[0].damage.reason == decoded.Reason());
         FUZZ_CHECK(ReadBytes(path + ".damaged") == bytes);
         FUZZ_CHECK(ReadBytes(path) == QByteArray::fromStdString(EncodeTable(defaults)));
         FUZZ_CHECK((Listing(prog) == QStringList{"HiTable.dat", "HiTable.dat.damaged"}));

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
     ZaprWin* window = nullptr;
     auto tell = [&window](const QString& message) { ShowMessage(window, message); };
     const Result<QString> folder = DataFolder();
-    BestTimesFile file(table, tell, folder);
+    BestTimesFile file(table, BestTimesTeller(tell), folder);
     // The history lives beside the best times; with no folder for them, the player has been
     // told once already.
     std::optional<HistoryRecorder> history;

@@ -26,14 +26,18 @@
 
 namespace {
 
-void FailOnMessage(const QString& message) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    std::exit(3);
+// Anything but a save is a fault here.
+void FailOnReport(const BestTimesReport& report) {
+    if (report.kind != BestTimesReport::Kind::Saved) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(report.failure.file),
+                     report.failure.reason.c_str());
+        std::exit(3);
+    }
 }
 
 int StoreEntries(const QString& folder, int copy, int milliseconds) {
     BestTimesTable table;
-    BestTimesFile file(table, FailOnMessage, folder);
+    BestTimesFile file(table, FailOnReport, folder);
     file.LoadTimes();
     QElapsedTimer clock;
     clock.start();
@@ -68,7 +72,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     BestTimesTable table;
-    BestTimesFile file(table, FailOnMessage, QString::fromLocal8Bit(argv[1]));
+    BestTimesFile file(table, FailOnReport, QString::fromLocal8Bit(argv[1]));
     for (std::int64_t k = std::strtoll(argv[2], nullptr, 10);; ++k) {
         table = SequenceTable(k);
         const std::int64_t saving = 2 * k;

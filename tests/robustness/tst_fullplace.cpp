@@ -20,6 +20,7 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/Toolkit.h"
@@ -183,13 +184,11 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
 
     random.next = 0.0f;  // 250 ms wait
     QStringList told;
-    BestTimesFile file(
-        table,
-        [&](const QString& message) {
-            told << message;
-            ShowMessage(win.get(), message);
-        },
-        prog);
+    BestTimesFile file(table, BestTimesTeller([&](const QString& message) {
+                           told << message;
+                           ShowMessage(win.get(), message);
+                       }),
+                       prog);
     OpenWindow(&file);
     QVERIFY(told.isEmpty());
     auto* hit = Child<QPushButton>("HitBtn");
@@ -257,7 +256,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     }
     QVERIFY(file.SaveTimes());
     const auto saved = DecodeTable(ReadBytes(path).toStdString());
-    QVERIFY(saved.has_value());
+    QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Ann"));
     QCOMPARE(saved->times[0], Ticks(5));
     QCOMPARE(saved->times[1], Ticks(12));

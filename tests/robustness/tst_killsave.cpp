@@ -238,7 +238,13 @@ void TestKillSave::killedSaveLeavesTheOldOrTheNewTable() {
         BestTimesTable table;
         QStringList told;
         BestTimesFile file(
-            table, [&told](const QString& message) { told << message; }, prog);
+            table,
+            [&told](const BestTimesReport& report) {
+                if (report.kind != BestTimesReport::Kind::Saved) {
+                    told << QString::fromStdString(report.failure.reason);
+                }
+            },
+            prog);
         file.LoadTimes();
         QVERIFY2(told.isEmpty(), qPrintable(told.join("\n")));
         BestTimesTable expected;

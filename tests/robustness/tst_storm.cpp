@@ -22,6 +22,7 @@
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
 #include "core/game/Reaction.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/ImageStore.h"
@@ -103,7 +104,7 @@ public:
         const QString prog = folder + "/prog";
         QDir().mkpath(prog);
         file_ = std::make_unique<BestTimesFile>(
-            table_, [this](const QString& message) { told_ << message; }, prog);
+            table_, BestTimesTeller([this](const QString& message) { told_ << message; }), prog);
         win_ = std::make_unique<ZaprWin>(table_, *file_, random_, [this] { return now_; });
         win_->installEventFilter(&refuser_);
         win_->show();

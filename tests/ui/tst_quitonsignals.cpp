@@ -19,6 +19,7 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/QuitOnSignals.h"
 
 // Every dialog shown, however briefly.
@@ -82,7 +83,8 @@ private slots:
         QVERIFY(dir.isValid());
         QStringList told;
         BestTimesFile timesFile(
-            table, [&told](const QString& message) { told << message; }, dir.path());
+            table, BestTimesTeller([&told](const QString& message) { told << message; }),
+            dir.path());
         QuitOnSignals politeEnd;
         OpenWindow(&timesFile);
 
@@ -126,7 +128,7 @@ private slots:
         QTRY_VERIFY(!win->isVisible());
         QVERIFY(told.isEmpty());
         const auto saved = DecodeTable(ReadBytes(timesFile.Path()).toStdString());
-        QVERIFY(saved.has_value());
+        QVERIFY(saved.HasValue());
         QCOMPARE(saved->names[0], std::string("Terry"));
         QCOMPARE(saved->times[0], Ticks{12});
         CloseWindow();

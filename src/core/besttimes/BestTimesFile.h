@@ -16,27 +16,37 @@
 #include "core/shared/Result.h"
 
 inline constexpr char kBestTimesFileName[] = "HiTable.dat";
-// Beside the file; QLockFile's, so a lock left by a killed copy is taken over.
-inline constexpr char kLockSuffix[] = ".lock";
-// A save writes the new file under a hidden name no player would choose, then renames it over
-// the file; start-up removes those a killed save left, and nothing else.
-inline constexpr char kTemporaryPrefix[] = ".HiTable.dat.zaprion-tmp-";
-// How long a change waits for another copy of the game to finish its own.
-inline constexpr int kLockWaitMs = 2000;
+
+// What happened to the file that the player may need to know of.
+struct BestTimesReport {
+    enum class Kind {
+        Saved,         // a change reached the file
+        Failed,        // `failure`: the file could not be kept, read at start, or saved to
+        KeptAside,     // a damaged file (`damage`) was renamed to `aside`
+        NotKeptAside,  // a damaged file (`damage`) stays where it is: `failure` says why
+    };
+    Kind kind = Kind::Saved;
+    QString path;  // HiTable.dat; empty when there is no folder for it
+    Failure failure;
+    Failure damage;
+    QString aside;
+    // Found while loading at start-up: the table in memory is the default one.
+    bool atStart = false;
+};
 
 class BestTimesFile final : public TimesFile {
 public:
-    // Receives each message for the player; the window shows it in a message box.
-    using Tell = std::function<void(const QString& message)>;
+    // Receives each report once the lock is let go, so that it may wait for the player.
+    using Report = std::function<void(const BestTimesReport& report)>;
 
     // `folder` is where HiTable.dat lives (DataFolder()), or why there is no such folder.
-    BestTimesFile(BestTimesTable& table, Tell tell, Result<QString> folder = DataFolder());
+    BestTimesFile(BestTimesTable& table, Report report, Result<QString> folder = DataFolder());
 
     // Fills entries 1 to 10 from the file. No file: defaults, written at once. A file that
-    // cannot be read as a table is renamed aside (HiTable.dat.damaged, .damaged.1, ...),
-    // the defaults are written fresh and the player is told where the old file went. A file
-    // that is there but may not be read is left alone: the defaults are played in memory and
-    // saves are refused while it stays so.
+    // cannot be read as a table is renamed aside (HiTable.dat.damaged, .damaged.1, ...) and
+    // the defaults are written fresh. A file that is there but may not be read, or is not a
+    // regular file, is left alone: the defaults are played in memory and saves are refused
+    // while it stays so.
     void LoadTimes() override;
     void Refresh() override;
     Stored StoreEntry(const std::string& name, Ticks time) override;
@@ -50,7 +60,7 @@ public:
     QString Path() const;
 
     // A change that could not be saved stays in memory and is made again, before the next
-    // change, by the next save; the player is told once until a save succeeds.
+    // change, by the next save.
 
 private:
     struct Change {
@@ -59,32 +69,29 @@ private:
         Ticks time = 0;
         BestTimesTable table;
     };
-    enum class State { Table, Missing, Unreadable, Damaged };
+    enum class State { Table, Missing, NotRegular, Unreadable, Damaged };
     struct Current {
         State state;
         DecodedTable table;
-        QString reason;
+        Failure failure;
     };
+    using Reports = std::vector<BestTimesReport>;
 
     Current ReadCurrent() const;
     // Makes the pending changes and `change` to the file as it is now, under the lock.
-    Stored Commit(std::optional<Change> change);
+    Stored Commit(std::optional<Change> change, bool atStart, Reports& reports);
+    // Hands the reports on, with no lock held, and then shows the file as it is after them.
+    void Deliver(const Reports& reports);
     // Applies the pending changes; the place of the last one when it is an entry, else 0.
     int Apply(BestTimesTable& table) const;
     // Entries 1 to 10 into the table the windows show.
     void Show(const BestTimesTable& table);
-    Result<void> WriteFile(const BestTimesTable& table) const;
-    // Moves a damaged file aside and tells the player; false when it could not be moved.
-    bool KeepDamagedAside(const QString& fault);
-    void ReportSaveFailure(const QString& reason);
 
     BestTimesTable& table_;
-    Tell tell_;
+    Report report_;
     QString folder_;
-    QString noFolder_;  // why there is no folder, when there is none
+    Failure noFolder_;  // why there is no folder, when there is none
     // The table as this program last read or wrote it, to build on when the file is gone.
     BestTimesTable known_;
     std::vector<Change> pending_;
-    bool saveFailureTold_ = false;
-    bool loading_ = false;
 };

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 #include "platform/Platform.h"
 
 namespace {
@@ -12,47 +16,70 @@ namespace {
 constexpr char kFolderName[] = "zaprion";
 
 // Empty, relative and unset all count as not given.
+#ifdef Q_OS_WIN
 bool Given(const QString& path) {
     return !path.isEmpty() && QDir::isAbsolutePath(path);
+}
+#else
+bool Given(const QByteArray& path) {
+    return path.startsWith('/');
+}
+#endif
+
+bool HasMarker(const QByteArray& folder) {
+#ifdef Q_OS_WIN
+    return QFileInfo(QDir(QFile::decodeName(folder)).filePath(QLatin1String(kPortableMarker)))
+        .exists();
+#else
+    // By the bytes: a folder whose name is not UTF-8 still has its marker.
+    struct stat st {};
+    return ::stat((folder + '/' + kPortableMarker).constData(), &st) == 0;
+#endif
+}
+
+// The folder as Qt names it, provided Qt's name leads back to the very same bytes; a name that
+// is not UTF-8 would otherwise lead to another folder.
+Result<QString> AsQtPath(const QByteArray& folder) {
+    const QString name = QFile::decodeName(folder);
+    if (QFile::encodeName(name) != folder) {
+        return Failure{Failure::Step::ChooseFolder, name, "it is not valid UTF-8"};
+    }
+    return QDir::cleanPath(name);
 }
 
 }  // namespace
 
 UserFolders UserFolders::OfThisUser() {
-    return {qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
-            QFile::decodeName(QByteArray::fromStdString(platform::AccountHomeFolder())),
+    return {qgetenv("XDG_DATA_HOME"), qgetenv("HOME"),
+            QByteArray::fromStdString(platform::AccountHomeFolder()),
             qEnvironmentVariable("APPDATA")};
 }
 
-Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders& user) {
-    if (!programFolder.isEmpty() &&
-        QFileInfo(QDir(programFolder).filePath(QLatin1String(kPortableMarker))).exists()) {
-        return QDir::cleanPath(programFolder);
+Result<QString> ChooseDataFolder(const QByteArray& programFolder, const UserFolders& user) {
+    if (!programFolder.isEmpty() && HasMarker(programFolder)) {
+        return AsQtPath(programFolder);
     }
 #ifdef Q_OS_WIN
     if (!Given(QDir::fromNativeSeparators(user.appData))) {
-        return Failure{
-            "APPDATA does not name a folder, so there is no folder of your own to "
-            "keep them in"};
+        return Failure{Failure::Step::ChooseFolder, {}, "APPDATA does not name a folder"};
     }
     return QDir::cleanPath(QDir::fromNativeSeparators(user.appData)) + QLatin1Char('/') +
            QLatin1String(kFolderName);
 #else
     if (Given(user.xdgDataHome)) {
-        return QDir::cleanPath(user.xdgDataHome) + QLatin1Char('/') + QLatin1String(kFolderName);
+        return AsQtPath(user.xdgDataHome + '/' + kFolderName);
     }
-    const QString home = Given(user.home) ? user.home : user.accountHome;
+    const QByteArray home = Given(user.home) ? user.home : user.accountHome;
     if (!Given(home)) {
-        return Failure{
-            "neither HOME nor your user account names a home folder, so there is no "
-            "folder of your own to keep them in"};
+        return Failure{Failure::Step::ChooseFolder,
+                       {},
+                       "neither HOME nor your user account names a home folder"};
     }
-    return QDir::cleanPath(home + QStringLiteral("/.local/share/")) + QLatin1Char('/') +
-           QLatin1String(kFolderName);
+    return AsQtPath(home + "/.local/share/" + kFolderName);
 #endif
 }
 
 Result<QString> DataFolder() {
-    return ChooseDataFolder(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder())),
+    return ChooseDataFolder(QByteArray::fromStdString(platform::ProgramFolder()),
                             UserFolders::OfThisUser());
 }

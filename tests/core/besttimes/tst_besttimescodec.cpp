@@ -42,7 +42,7 @@ DecodedTable DecodedWith(const QByteArray& name, int time) {
 
 }  // namespace
 
-class TestHiCodec : public QObject {
+class TestBestTimesCodec : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +61,7 @@ private slots:
     void aNameCanNeverBreakTheFile();
 };
 
-void TestHiCodec::maskKeepsPrintableCharactersOffLineBreaks() {
+void TestBestTimesCodec::maskKeepsPrintableCharactersOffLineBreaks() {
     QVERIFY(kScrambleMask != 0);
     for (int code = 0x20; code <= 0xFF; ++code) {
         if (code > 0x7E && code < 0xA0) {
@@ -73,7 +73,7 @@ void TestHiCodec::maskKeepsPrintableCharactersOffLineBreaks() {
     }
 }
 
-void TestHiCodec::scrambleTextIsItsOwnInverse() {
+void TestBestTimesCodec::scrambleTextIsItsOwnInverse() {
     std::string every;
     for (int code = 0; code <= 0xFF; ++code) {
         every += static_cast<char>(code);
@@ -85,7 +85,7 @@ void TestHiCodec::scrambleTextIsItsOwnInverse() {
     QCOMPARE(ScrambleText(""), std::string());
 }
 
-void TestHiCodec::defaultTableIs220Bytes() {
+void TestBestTimesCodec::defaultTableIs220Bytes() {
     BestTimesTable table;
     table.ResetTimes();
     const std::string bytes = EncodeTable(table);
@@ -94,7 +94,7 @@ void TestHiCodec::defaultTableIs220Bytes() {
 }
 
 // Both directions: the table writes exactly these bytes, and these bytes read as the table.
-void TestHiCodec::fixtures_data() {
+void TestBestTimesCodec::fixtures_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("time");
     QTest::addColumn<QByteArray>("file");
@@ -114,18 +114,18 @@ void TestHiCodec::fixtures_data() {
         << QByteArray("Zo\xEB") << 1234 << FileWith("\xF4pE", "+,-.?");
 }
 
-void TestHiCodec::fixtures() {
+void TestBestTimesCodec::fixtures() {
     QFETCH(QByteArray, name);
     QFETCH(int, time);
     QFETCH(QByteArray, file);
 
     QCOMPARE(QByteArray::fromStdString(EncodeTable(TableWith(name, time))), file);
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     QCOMPARE(*decoded, DecodedWith(name, time));
 }
 
-void TestHiCodec::acceptedFiles_data() {
+void TestBestTimesCodec::acceptedFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("time");
@@ -146,25 +146,25 @@ void TestHiCodec::acceptedFiles_data() {
         << FileWith("q\r", "///)?") << QByteArray("n") << 6000;
 }
 
-void TestHiCodec::acceptedFiles() {
+void TestBestTimesCodec::acceptedFiles() {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, name);
     QFETCH(int, time);
 
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY2(decoded.has_value(), decoded.reason().c_str());
+    QVERIFY2(decoded.HasValue(), decoded.Reason().c_str());
     QCOMPARE(*decoded, DecodedWith(name, time));
 }
 
-void TestHiCodec::extraLinesAreDroppedByTheNextSave() {
+void TestBestTimesCodec::extraLinesAreDroppedByTheNextSave() {
     const auto decoded = DecodeTable(Bytes(DefaultFile() + "junk\r\nmore\r\n"));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     BestTimesTable table;
     decoded->StoreIn(table);
     QCOMPARE(QByteArray::fromStdString(EncodeTable(table)), DefaultFile());
 }
 
-void TestHiCodec::rejectedFiles_data() {
+void TestBestTimesCodec::rejectedFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("fault");
 
@@ -196,16 +196,16 @@ void TestHiCodec::rejectedFiles_data() {
         << FileWith(QByteArray(32768, 'q'), "///)?") << "line 1 is longer than 32767 characters";
 }
 
-void TestHiCodec::rejectedFiles() {
+void TestBestTimesCodec::rejectedFiles() {
     QFETCH(QByteArray, file);
     QFETCH(QString, fault);
 
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY(!decoded.has_value());
-    QCOMPARE(QString::fromStdString(decoded.reason()), fault);
+    QVERIFY(!decoded.HasValue());
+    QCOMPARE(QString::fromStdString(decoded.Reason()), fault);
 }
 
-void TestHiCodec::everyByteThatCannotBreakALineSurvives() {
+void TestBestTimesCodec::everyByteThatCannotBreakALineSurvives() {
     std::string name;
     for (int code = 0; code <= 0xFF; ++code) {
         const int masked = code ^ kScrambleMask;
@@ -216,12 +216,12 @@ void TestHiCodec::everyByteThatCannotBreakALineSurvives() {
     BestTimesTable table = TableWith(QByteArray::fromStdString(name), 1);
     table.names[10] = name;
     const auto decoded = DecodeTable(EncodeTable(table));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     QCOMPARE(decoded->names[0], name);
     QCOMPARE(decoded->names[9], name);
 }
 
-void TestHiCodec::aNameCanNeverBreakTheFile_data() {
+void TestBestTimesCodec::aNameCanNeverBreakTheFile_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("readBack");
 
@@ -233,18 +233,18 @@ void TestHiCodec::aNameCanNeverBreakTheFile_data() {
         << QByteArray(40000, 'x') << QByteArray(32767, 'x');
 }
 
-void TestHiCodec::aNameCanNeverBreakTheFile() {
+void TestBestTimesCodec::aNameCanNeverBreakTheFile() {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, readBack);
 
     BestTimesTable table = TableWith(name, 42);
     table.names[2] = Bytes(name);
     const auto decoded = DecodeTable(EncodeTable(table));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     DecodedTable expected = DecodedWith(readBack, 42);
     expected.names[1] = Bytes(readBack);
     QCOMPARE(*decoded, expected);
 }
 
-QTEST_GUILESS_MAIN(TestHiCodec)
+QTEST_GUILESS_MAIN(TestBestTimesCodec)
 #include "tst_besttimescodec.moc"

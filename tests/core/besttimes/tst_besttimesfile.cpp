@@ -5,13 +5,14 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "FileFixtures.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
-#include "core/shared/SharedRoutines.h"
+#include "ui/BestTimesTeller.h"
 
 namespace {
 
@@ -56,15 +57,15 @@ bool SameEntries(const BestTimesTable& a, const BestTimesTable& b) {
 // One program run: a table, its file routines and what the player was told.
 struct Run {
     explicit Run(const Result<QString>& folder)
-        : file(
-              table, [this](const QString& message) { told << message; }, folder) {}
+        : file(table, BestTimesTeller([this](const QString& message) { told << message; }),
+               folder) {}
     BestTimesTable table;
     QStringList told;
     BestTimesFile file;
 };
 
 enum SaveFault { DiskFull, FolderInTheWay, FolderUnderAFile };
-enum EntryKind { Ordinary, ReadOnly, Folder, Missing };
+enum EntryKind { Ordinary, Folder };
 
 constexpr QFileDevice::Permissions kOpen =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -73,7 +74,7 @@ constexpr QFileDevice::Permissions kReadOnlyFolder = kOpen & ~QFileDevice::Write
 
 }  // namespace
 
-class TestHiFile : public QObject {
+class TestBestTimesFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -106,10 +107,10 @@ private slots:
     void unreadableFileIsLeftAlone();
     void reasonsNameTheRealCause_data();
     void reasonsNameTheRealCause();
-    void dataFolderChoice_data();
-    void dataFolderChoice();
-    void fileExists_data();
-    void fileExists();
+    void whatIsNotARegularFileIsReportedAtOnce_data();
+    void whatIsNotARegularFileIsReportedAtOnce();
+    void messagesWaitWithNoLockHeld_data();
+    void messagesWaitWithNoLockHeld();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -118,12 +119,12 @@ private:
     QString path_;
 };
 
-void TestHiFile::initTestCase() {
+void TestBestTimesFile::initTestCase() {
     // A write past RLIMIT_FSIZE should fail, not kill the test.
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void TestHiFile::init() {
+void TestBestTimesFile::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     prog_ = dir_->filePath("prog");
@@ -132,7 +133,7 @@ void TestHiFile::init() {
     path_ = prog_ + "/HiTable.dat";
 }
 
-void TestHiFile::noFileGivesDefaultsWrittenAtOnce() {
+void TestBestTimesFile::noFileGivesDefaultsWrittenAtOnce() {
     Run run(where_);
     run.file.LoadTimes();
 
@@ -143,7 +144,7 @@ void TestHiFile::noFileGivesDefaultsWrittenAtOnce() {
     QVERIFY(run.told.isEmpty());
 }
 
-void TestHiFile::savedTableComesBackInTheNextRun() {
+void TestBestTimesFile::savedTableComesBackInTheNextRun() {
     {
         Run first(where_);
         first.file.LoadTimes();
@@ -159,7 +160,7 @@ void TestHiFile::savedTableComesBackInTheNextRun() {
     QVERIFY(second.told.isEmpty());
 }
 
-void TestHiFile::extraLinesAreDroppedByTheNextSave() {
+void TestBestTimesFile::extraLinesAreDroppedByTheNextSave() {
     const QByteArray withExtra =
         QByteArray::fromStdString(EncodeTable(Custom("Bo"))) + "x\r\ny\r\n";
     WriteBytes(path_, withExtra);
@@ -172,7 +173,7 @@ void TestHiFile::extraLinesAreDroppedByTheNextSave() {
     QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(Custom("Bo"))));
 }
 
-void TestHiFile::damagedFileIsKeptAside_data() {
+void TestBestTimesFile::damagedFileIsKeptAside_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("fault");
 
@@ -194,7 +195,7 @@ void TestHiFile::damagedFileIsKeptAside_data() {
         << QByteArray(1'000'000, '\0') << "line 1 is longer than 32767 characters";
 }
 
-void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone_data() {
+void TestBestTimesFile::hostileReadableFileIsLoadedAndLeftAlone_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("firstName");
 
@@ -206,7 +207,7 @@ void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone_data() {
         << QByteArray("A\0\0B\r\n", 6) + good.mid(15) << QByteArray("]\x1f\x1f^", 4);
 }
 
-void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone() {
+void TestBestTimesFile::hostileReadableFileIsLoadedAndLeftAlone() {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, firstName);
     WriteBytes(path_, bytes);
@@ -220,7 +221,7 @@ void TestHiFile::hostileReadableFileIsLoadedAndLeftAlone() {
     QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(run.table)));
 }
 
-void TestHiFile::hostileNamesAreSavedAndReadBack_data() {
+void TestBestTimesFile::hostileNamesAreSavedAndReadBack_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("readBack");
 
@@ -238,7 +239,7 @@ void TestHiFile::hostileNamesAreSavedAndReadBack_data() {
 }
 
 // Names straight into the table, past the name entry's rules: the file stays readable.
-void TestHiFile::hostileNamesAreSavedAndReadBack() {
+void TestBestTimesFile::hostileNamesAreSavedAndReadBack() {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, readBack);
     {
@@ -258,7 +259,7 @@ void TestHiFile::hostileNamesAreSavedAndReadBack() {
     }
 }
 
-void TestHiFile::damagedFileIsKeptAside() {
+void TestBestTimesFile::damagedFileIsKeptAside() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, fault);
     WriteBytes(path_, bytes);
@@ -277,7 +278,7 @@ void TestHiFile::damagedFileIsKeptAside() {
     QVERIFY2(run.told[0].contains(fault), qPrintable(run.told[0]));
 }
 
-void TestHiFile::damagedFileNeverReplacesAnEarlierOne() {
+void TestBestTimesFile::damagedFileNeverReplacesAnEarlierOne() {
     WriteBytes(path_ + ".damaged", "first");
     WriteBytes(path_ + ".damaged.1", "second");
     WriteBytes(path_, "third");
@@ -293,7 +294,7 @@ void TestHiFile::damagedFileNeverReplacesAnEarlierOne() {
     QVERIFY(run.told[0].contains(QDir::toNativeSeparators(path_ + ".damaged.2")));
 }
 
-void TestHiFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
+void TestBestTimesFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
     // Every name for a kept copy is taken.
     WriteBytes(path_ + ".damaged", "kept");
     for (int n = 1; n <= 99; ++n) {
@@ -321,14 +322,14 @@ void TestHiFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
     QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(Custom("new"))));
 }
 
-void TestHiFile::failedSaveKeepsOldFileAndTable_data() {
+void TestBestTimesFile::failedSaveKeepsOldFileAndTable_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("disk full (file size limit)") << int(DiskFull);
     QTest::newRow("folder named HiTable.dat in the way") << int(FolderInTheWay);
     QTest::newRow("data folder under a regular file") << int(FolderUnderAFile);
 }
 
-void TestHiFile::failedSaveKeepsOldFileAndTable() {
+void TestBestTimesFile::failedSaveKeepsOldFileAndTable() {
     QFETCH(int, fault);
     QByteArray old;
     switch (fault) {
@@ -367,7 +368,7 @@ void TestHiFile::failedSaveKeepsOldFileAndTable() {
              qPrintable(run.told[0]));
 }
 
-void TestHiFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
+void TestBestTimesFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
     Run run(where_);
     run.file.LoadTimes();
     auto failingSave = [&run] {
@@ -383,7 +384,7 @@ void TestHiFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
     QCOMPARE(run.told.size(), 2);
 }
 
-void TestHiFile::onlyOurOwnLeftoversAreRemovedAtStart_data() {
+void TestBestTimesFile::onlyOurOwnLeftoversAreRemovedAtStart_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("removed");
@@ -403,7 +404,7 @@ void TestHiFile::onlyOurOwnLeftoversAreRemovedAtStart_data() {
         << ".HiTable.dat.zaprion-tmp-FIp3sX" << int(Folder) << false;
 }
 
-void TestHiFile::onlyOurOwnLeftoversAreRemovedAtStart() {
+void TestBestTimesFile::onlyOurOwnLeftoversAreRemovedAtStart() {
     QFETCH(QString, name);
     QFETCH(int, kind);
     QFETCH(bool, removed);
@@ -430,7 +431,7 @@ enum Sharing { BothKept, ResetThenSave, FileReplaced };
 
 // Two copies of the game, A and B, started on one folder; each change goes to the file as it
 // is at that moment.
-void TestHiFile::twoCopiesShareOneFile_data() {
+void TestBestTimesFile::twoCopiesShareOneFile_data() {
     QTest::addColumn<int>("sharing");
     QTest::newRow("A stores X, then B stores Y: both kept, B told its true place") << int(BothKept);
     QTest::newRow("B stores, A resets, B stores again: the reset holds") << int(ResetThenSave);
@@ -438,7 +439,7 @@ void TestHiFile::twoCopiesShareOneFile_data() {
         << int(FileReplaced);
 }
 
-void TestHiFile::twoCopiesShareOneFile() {
+void TestBestTimesFile::twoCopiesShareOneFile() {
     QFETCH(int, sharing);
     Run a(where_);
     Run b(where_);
@@ -492,7 +493,7 @@ void TestHiFile::twoCopiesShareOneFile() {
     QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
 }
 
-void TestHiFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
+void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     Run run(where_);
     run.file.LoadTimes();
     {
@@ -513,14 +514,14 @@ void TestHiFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     QVERIFY(next.saved);
     QCOMPARE(next.place, 1);
     const auto saved = DecodeTable(ReadBytes(path_).toStdString());
-    QVERIFY(saved.has_value());
+    QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Next"));
     QCOMPARE(saved->names[1], std::string("Held"));
     QCOMPARE(saved->names[2], std::string(kDefaultName));
     QCOMPARE(run.told.size(), 1);
 }
 
-void TestHiFile::lockOfAKilledCopyIsTakenOver() {
+void TestBestTimesFile::lockOfAKilledCopyIsTakenOver() {
     // A child takes the lock and dies holding it, as a copy killed in the middle of a save.
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -542,7 +543,7 @@ void TestHiFile::lockOfAKilledCopyIsTakenOver() {
 
 enum Unreadable { NoPermissionAtAll, AnotherUsersPrivateFile };
 
-void TestHiFile::unreadableFileIsLeftAlone_data() {
+void TestBestTimesFile::unreadableFileIsLeftAlone_data() {
     QTest::addColumn<int>("how");
     QTest::newRow("mode 000") << int(NoPermissionAtAll);
     QTest::newRow("another user's file of mode 600") << int(AnotherUsersPrivateFile);
@@ -550,7 +551,7 @@ void TestHiFile::unreadableFileIsLeftAlone_data() {
 
 // A file the player may not read is theirs to mend: told why, played with defaults in
 // memory, never moved or overwritten, and saved to again once it can be read.
-void TestHiFile::unreadableFileIsLeftAlone() {
+void TestBestTimesFile::unreadableFileIsLeftAlone() {
     QFETCH(int, how);
     QVERIFY(QFile::setPermissions(dir_->path(), kOpen));
     QVERIFY(QFile::setPermissions(prog_, kOpen | QFileDevice::WriteOther));
@@ -601,7 +602,7 @@ void TestHiFile::unreadableFileIsLeftAlone() {
 
 enum Cause { FolderForbidden, FileInTheWay, NoHomeAnywhere };
 
-void TestHiFile::reasonsNameTheRealCause_data() {
+void TestBestTimesFile::reasonsNameTheRealCause_data() {
     QTest::addColumn<int>("cause");
     QTest::addColumn<QString>("reason");
     QTest::newRow("data folder in a folder the player may not write")
@@ -611,7 +612,7 @@ void TestHiFile::reasonsNameTheRealCause_data() {
     QTest::newRow("no home folder at all") << int(NoHomeAnywhere) << "neither HOME nor";
 }
 
-void TestHiFile::reasonsNameTheRealCause() {
+void TestBestTimesFile::reasonsNameTheRealCause() {
     QFETCH(int, cause);
     QFETCH(QString, reason);
     Result<QString> folder = dir_->filePath("locked/share/zaprion");
@@ -625,7 +626,7 @@ void TestHiFile::reasonsNameTheRealCause() {
             WriteBytes(dir_->filePath("locked"), "a file");
             break;
         case NoHomeAnywhere:
-            folder = ChooseDataFolder(prog_, UserFolders{});
+            folder = ChooseDataFolder(QFile::encodeName(prog_), UserFolders{});
             break;
     }
     Run run(folder);
@@ -641,67 +642,7 @@ void TestHiFile::reasonsNameTheRealCause() {
     QCOMPARE(run.told.size(), 1);
 }
 
-void TestHiFile::dataFolderChoice_data() {
-    QTest::addColumn<bool>("portable");
-    QTest::addColumn<QString>("xdg");
-    QTest::addColumn<QString>("home");
-    QTest::addColumn<QString>("account");
-    QTest::addColumn<QString>("chosen");  // empty: none
-
-    QTest::newRow("portable copy: its own folder, whoever runs it") << true << "/x/data"
-                                                                    << "/root"
-                                                                    << "/root"
-                                                                    << "PROG";
-    QTest::newRow("installed: XDG_DATA_HOME") << false << "/x/data"
-                                              << "/home/ann"
-                                              << "/home/ann"
-                                              << "/x/data/zaprion";
-    QTest::newRow("installed: no XDG_DATA_HOME") << false << ""
-                                                 << "/home/ann"
-                                                 << "/home/ann"
-                                                 << "/home/ann/.local/share/zaprion";
-    QTest::newRow("relative XDG_DATA_HOME is ignored") << false << "rel/data"
-                                                       << "/home/ann"
-                                                       << "/home/ann"
-                                                       << "/home/ann/.local/share/zaprion";
-    QTest::newRow("HOME unset: the account's home") << false << ""
-                                                    << ""
-                                                    << "/home/ann"
-                                                    << "/home/ann/.local/share/zaprion";
-    QTest::newRow("HOME relative: the account's home") << false << ""
-                                                       << "ann"
-                                                       << "/home/ann"
-                                                       << "/home/ann/.local/share/zaprion";
-    QTest::newRow("HOME is the root folder") << false << ""
-                                             << "/"
-                                             << ""
-                                             << "/.local/share/zaprion";
-    QTest::newRow("no home anywhere") << false << ""
-                                      << ""
-                                      << ""
-                                      << "";
-}
-
-void TestHiFile::dataFolderChoice() {
-    QFETCH(bool, portable);
-    QFETCH(QString, xdg);
-    QFETCH(QString, home);
-    QFETCH(QString, account);
-    QFETCH(QString, chosen);
-    if (portable) {
-        WriteBytes(prog_ + "/zaprion.portable", "");
-    }
-    const Result<QString> folder = ChooseDataFolder(prog_, UserFolders{xdg, home, account, {}});
-    if (chosen.isEmpty()) {
-        QVERIFY(!folder);
-        QVERIFY(folder.reason().find("neither HOME nor") != std::string::npos);
-    } else {
-        QVERIFY2(folder.has_value(), folder.reason().c_str());
-        QCOMPARE(*folder, chosen == "PROG" ? prog_ : chosen);
-    }
-}
-
-void TestHiFile::symlinkIsReplacedNotWrittenThrough_data() {
+void TestBestTimesFile::symlinkIsReplacedNotWrittenThrough_data() {
     QTest::addColumn<QByteArray>("target");  // null: the link dangles
     QTest::addColumn<bool>("loadsTarget");
 
@@ -711,7 +652,7 @@ void TestHiFile::symlinkIsReplacedNotWrittenThrough_data() {
     QTest::newRow("link to a damaged file") << QByteArray("junk") << false;
 }
 
-void TestHiFile::symlinkIsReplacedNotWrittenThrough() {
+void TestBestTimesFile::symlinkIsReplacedNotWrittenThrough() {
     QFETCH(QByteArray, target);
     QFETCH(bool, loadsTarget);
     const QString elsewhere = dir_->filePath("elsewhere.dat");
@@ -741,39 +682,147 @@ void TestHiFile::symlinkIsReplacedNotWrittenThrough() {
     QCOMPARE(left, QStringList{"HiTable.dat"});
 }
 
-void TestHiFile::fileExists_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("exists");
+enum Where { LockFile, DataFile, DataLinkedToAFifo, TemporaryName };
+enum OddKind { Fifo, Directory, LinkElsewhere };
 
-    QTest::newRow("ordinary file") << "HiTable.dat" << int(Ordinary) << true;
-    QTest::newRow("read-only file") << "HiTable.dat" << int(ReadOnly) << true;
-    QTest::newRow("folder") << "HiTable.dat" << int(Folder) << false;
-    QTest::newRow("hidden dot-file") << ".HiTable.dat" << int(Ordinary) << false;
-    QTest::newRow("missing") << "HiTable.dat" << int(Missing) << false;
+// A lock, data or temporary file that is not a regular file: no start or save waits on it,
+// and none is written through or replaced.
+void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");  // empty: saved as usual
+
+    QTest::newRow("a FIFO as the lock file")
+        << int(LockFile) << int(Fifo) << "HiTable.dat.lock is not a regular file (it is a FIFO)";
+    QTest::newRow("a directory as the lock file, with no other copy running")
+        << int(LockFile) << int(Directory)
+        << "HiTable.dat.lock is not a regular file (it is a directory)";
+    QTest::newRow("a link as the lock file")
+        << int(LockFile) << int(LinkElsewhere)
+        << "HiTable.dat.lock is not a regular file (it is a symbolic link)";
+    QTest::newRow("a FIFO as the data file")
+        << int(DataFile) << int(Fifo) << "HiTable.dat is not a regular file (it is a FIFO)";
+    QTest::newRow("a directory as the data file")
+        << int(DataFile) << int(Directory)
+        << "HiTable.dat is not a regular file (it is a directory)";
+    QTest::newRow("the data file a link to a FIFO")
+        << int(DataLinkedToAFifo) << int(LinkElsewhere)
+        << "HiTable.dat is not a regular file (it is a FIFO)";
+    QTest::newRow("a FIFO with a temporary file's name is left alone")
+        << int(TemporaryName) << int(Fifo) << QString();
 }
 
-void TestHiFile::fileExists() {
-    QFETCH(QString, name);
+void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
+    QFETCH(int, where);
     QFETCH(int, kind);
-    QFETCH(bool, exists);
-    const QString path = prog_ + "/" + name;
+    QFETCH(QString, reason);
+    const QString elsewhere = dir_->filePath("elsewhere");
+    QString odd = path_;
+    if (where == LockFile) {
+        odd = path_ + ".lock";
+    } else if (where == TemporaryName) {
+        odd = prog_ + "/.HiTable.dat.zaprion-tmp-AbCdEf";
+    }
+    if (where == DataLinkedToAFifo) {
+        QCOMPARE(mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    } else if (kind == LinkElsewhere) {
+        WriteBytes(elsewhere, "elsewhere");
+    }
     switch (kind) {
-        case Ordinary:
-            WriteBytes(path, "x");
+        case Fifo:
+            QCOMPARE(mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
             break;
-        case ReadOnly:
-            WriteBytes(path, "x");
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        case Directory:
+            QVERIFY(QDir().mkdir(odd));
             break;
-        case Folder:
-            QVERIFY(QDir().mkdir(path));
-            break;
-        default:
+        case LinkElsewhere:
+            QVERIFY(QFile::link(elsewhere, odd));
             break;
     }
-    QCOMPARE(FileExists(QFile::encodeName(path).toStdString()), exists);
+    const QFileInfo before(odd);
+
+    // Far more than a start and a save take; a FIFO opened for good would hang here.
+    alarm(60);
+    Run run(where_);
+    run.file.LoadTimes();
+    QVERIFY(SameEntries(run.table, Defaults()));
+    const TimesFile::Stored stored = run.file.StoreEntry("Kept", 10);
+    alarm(0);
+
+    QCOMPARE(run.table.names[1], std::string("Kept"));
+    const QFileInfo after(odd);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (reason.isEmpty()) {
+        QVERIFY(stored.saved);
+        QVERIFY2(run.told.isEmpty(), qPrintable(run.told.join('\n')));
+        return;
+    }
+    QVERIFY(!stored.saved);
+    QCOMPARE(run.told.size(), 1);
+    QVERIFY2(run.told[0].contains("could not be saved to") &&
+                 run.told[0].contains(QDir::toNativeSeparators(prog_ + "/" + reason)),
+             qPrintable(run.told[0]));
+    QVERIFY2(!run.told[0].contains("another copy"), qPrintable(run.told[0]));
+    if (kind == LinkElsewhere && where != DataLinkedToAFifo) {
+        QCOMPARE(ReadBytes(elsewhere), QByteArray("elsewhere"));
+    }
+    if (where == LockFile) {
+        QVERIFY(!QFileInfo::exists(path_));
+    }
 }
 
-QTEST_GUILESS_MAIN(TestHiFile)
+enum Waiting { DamagedAtStart, DamagedOnASave, SaveThatFails };
+
+// While the player reads a message, another copy may save: nothing is locked meanwhile, and
+// the table shown afterwards is the file as that copy left it.
+void TestBestTimesFile::messagesWaitWithNoLockHeld_data() {
+    QTest::addColumn<int>("waiting");
+    QTest::newRow("a damaged file found at start") << int(DamagedAtStart);
+    QTest::newRow("a damaged file found by a save") << int(DamagedOnASave);
+    QTest::newRow("a save that fails") << int(SaveThatFails);
+}
+
+void TestBestTimesFile::messagesWaitWithNoLockHeld() {
+    QFETCH(int, waiting);
+    BestTimesTable table;
+    QStringList told;
+    QStringList lockedWhileTold;
+    BestTimesTeller teller([&](const QString& message) {
+        told << message;
+        QLockFile probe(path_ + ".lock");
+        if (!probe.tryLock(0)) {
+            lockedWhileTold << message;
+            return;
+        }
+        probe.unlock();
+        if (waiting != SaveThatFails) {
+            Run other(where_);
+            QVERIFY(other.file.StoreEntry("Other", 5).saved);
+        }
+    });
+    BestTimesFile file(table, teller, where_);
+    if (waiting == DamagedAtStart) {
+        WriteBytes(path_, "damaged");
+    }
+    file.LoadTimes();
+    if (waiting == DamagedOnASave) {
+        WriteBytes(path_, "damaged");
+        QVERIFY(file.StoreEntry("Mine", 20).saved);
+    } else if (waiting == SaveThatFails) {
+        FileSizeLimit limit(100);
+        QVERIFY(!file.StoreEntry("Mine", 20).saved);
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(lockedWhileTold.isEmpty(), qPrintable(lockedWhileTold.join('\n')));
+    if (waiting != SaveThatFails) {
+        QCOMPARE(table.names[1], std::string("Other"));
+        const auto saved = DecodeTable(ReadBytes(path_).toStdString());
+        QVERIFY(saved.HasValue());
+        QCOMPARE(saved->names[0], std::string("Other"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBestTimesFile)
 #include "tst_besttimesfile.moc"

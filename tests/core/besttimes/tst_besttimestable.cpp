@@ -20,7 +20,7 @@ const QList<int> kHundreds{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
 
 }  // namespace
 
-class TestZaprMod : public QObject {
+class TestBestTimesTable : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private slots:
     void formatTime();
 };
 
-void TestZaprMod::findPlace_data() {
+void TestBestTimesTable::findPlace_data() {
     QTest::addColumn<QList<int>>("times");
     QTest::addColumn<int>("time");
     QTest::addColumn<int>("place");
@@ -56,7 +56,7 @@ void TestZaprMod::findPlace_data() {
         << QList<int>(10, -32768) << 32767 << 0;
 }
 
-void TestZaprMod::findPlace() {
+void TestBestTimesTable::findPlace() {
     QFETCH(QList<int>, times);
     QFETCH(int, time);
     QFETCH(int, place);
@@ -64,7 +64,7 @@ void TestZaprMod::findPlace() {
     QCOMPARE(table.FindPlace(static_cast<Ticks>(time)), place);
 }
 
-void TestZaprMod::makeRoom_data() {
+void TestBestTimesTable::makeRoom_data() {
     QTest::addColumn<int>("place");
     // Entries 0 to 10 afterwards.
     QTest::addColumn<QStringList>("names");
@@ -81,7 +81,7 @@ void TestZaprMod::makeRoom_data() {
         << QList<int>{0, 100, 200, 300, 300, 400, 500, 600, 700, 800, 900};
 }
 
-void TestZaprMod::makeRoom() {
+void TestBestTimesTable::makeRoom() {
     QFETCH(int, place);
     QFETCH(QStringList, names);
     QFETCH(QList<int>, times);
@@ -95,7 +95,7 @@ void TestZaprMod::makeRoom() {
     }
 }
 
-void TestZaprMod::resetTimes_data() {
+void TestBestTimesTable::resetTimes_data() {
     QTest::addColumn<QList<int>>("times");
 
     QTest::newRow("empty table at start-up") << QList<int>(10, 0);
@@ -103,7 +103,7 @@ void TestZaprMod::resetTimes_data() {
     QTest::newRow("table from a damaged file") << QList<int>(10, -32768);
 }
 
-void TestZaprMod::resetTimes() {
+void TestBestTimesTable::resetTimes() {
     QFETCH(QList<int>, times);
     BestTimesTable table = TableWithTimes(times);
 
@@ -117,7 +117,7 @@ void TestZaprMod::resetTimes() {
     QCOMPARE(table.times[0], Ticks(0));
 }
 
-void TestZaprMod::formatTime_data() {
+void TestBestTimesTable::formatTime_data() {
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("text");
 
@@ -134,11 +134,11 @@ void TestZaprMod::formatTime_data() {
     QTest::newRow("smallest count") << -32768 << "-5:27.68";
 }
 
-void TestZaprMod::formatTime() {
+void TestBestTimesTable::formatTime() {
     QFETCH(int, ticks);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(FormatTime(static_cast<Ticks>(ticks))), text);
 }
 
-QTEST_GUILESS_MAIN(TestZaprMod)
+QTEST_GUILESS_MAIN(TestBestTimesTable)
 #include "tst_besttimestable.moc"

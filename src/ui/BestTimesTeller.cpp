@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "ui/BestTimesTeller.h"
+
+#include <QDir>
+
+#include "core/shared/FileSafety.h"
+
+namespace {
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString Reason(const Failure& failure) {
+    return QString::fromStdString(failure.reason);
+}
+
+QString NoFolderReason(const Failure& failure) {
+    if (failure.file.isEmpty()) {
+        return Reason(failure) +
+               QStringLiteral(", so there is no folder of your own to keep them in");
+    }
+    return QStringLiteral("the name of the folder %1 cannot be used (%2)")
+        .arg(Shown(failure.file), Reason(failure));
+}
+
+// Why a save failed, as the player reads it after "Reason:".
+QString SaveReason(const Failure& failure) {
+    switch (failure.step) {
+        case Failure::Step::ChooseFolder:
+            return NoFolderReason(failure);
+        case Failure::Step::CreateFolder:
+            return QStringLiteral("the folder %1 cannot be made: %2")
+                .arg(Shown(failure.file), Reason(failure));
+        case Failure::Step::CheckKind:
+            return QStringLiteral("%1 is not a regular file (it is %2)")
+                .arg(Shown(failure.file), Reason(failure));
+        case Failure::Step::WaitForLock:
+            return QStringLiteral(
+                       "another copy of Zaprion kept the best times locked for more than %1 "
+                       "seconds (%2)")
+                .arg(kLockWaitMs / 1000)
+                .arg(Shown(failure.file));
+        case Failure::Step::Lock:
+            if (failure.reason.empty()) {
+                return QStringLiteral("the lock file %1 could not be made")
+                    .arg(Shown(failure.file));
+            }
+            return QStringLiteral("the lock file %1 cannot be made: %2")
+                .arg(Shown(failure.file), Reason(failure));
+        case Failure::Step::Read:
+            return QStringLiteral(
+                       "the best-times file cannot be read (%1), and saving would overwrite it")
+                .arg(Reason(failure));
+        case Failure::Step::KeepAside:
+            return QStringLiteral(
+                "the unreadable best-times file is still there, and saving would overwrite it");
+        default:
+            return Reason(failure);
+    }
+}
+
+QString DamageWords(const BestTimesReport& report) {
+    QString message = QStringLiteral("The best times could not be read from\n%1\n(%2).\n\n")
+                          .arg(Shown(report.path), Reason(report.damage));
+    message += report.atStart ? QStringLiteral("The table of best times has been reset.")
+                              : QStringLiteral(
+                                    "The change is saved to the table as Zaprion last "
+                                    "read it.");
+    if (report.kind == BestTimesReport::Kind::KeptAside) {
+        return message +
+               QStringLiteral(" The old file has been kept as\n%1").arg(Shown(report.aside));
+    }
+    return message + QStringLiteral(
+                         " The old file could not be moved aside (%1), so it has been left "
+                         "where it is. New best times cannot be saved until it is moved or "
+                         "deleted.")
+                         .arg(Reason(report.failure));
+}
+
+}  // namespace
+
+QString BestTimesTeller::Words(const BestTimesReport& report) {
+    switch (report.kind) {
+        case BestTimesReport::Kind::Saved:
+            return {};
+        case BestTimesReport::Kind::KeptAside:
+        case BestTimesReport::Kind::NotKeptAside:
+            return DamageWords(report);
+        case BestTimesReport::Kind::Failed:
+            break;
+    }
+    const Failure& failure = report.failure;
+    if (report.atStart && failure.step == Failure::Step::ChooseFolder) {
+        return QStringLiteral(
+                   "The best times cannot be kept: %1.\n\n"
+                   "Zaprion plays on with the default table, and new best times are kept only "
+                   "while it is running.")
+            .arg(NoFolderReason(failure));
+    }
+    if (report.atStart && failure.step == Failure::Step::Read) {
+        return QStringLiteral(
+                   "The best times cannot be read from\n%1\n(%2).\n\n"
+                   "Zaprion plays on with the default table and leaves the file as it is. New "
+                   "best times cannot be saved while it cannot be read.")
+            .arg(Shown(report.path), Reason(failure));
+    }
+    return QStringLiteral(
+               "The best times could not be saved to\n%1\n\nReason: %2\n\n"
+               "They are kept while Zaprion is running, and Zaprion will try again when they "
+               "next change.")
+        .arg(Shown(report.path), SaveReason(failure));
+}
+
+void BestTimesTeller::operator()(const BestTimesReport& report) {
+    switch (report.kind) {
+        case BestTimesReport::Kind::Saved:
+            failureTold_ = false;
+            return;
+        case BestTimesReport::Kind::KeptAside:
+            break;
+        case BestTimesReport::Kind::NotKeptAside:
+        case BestTimesReport::Kind::Failed:
+            // Each later failure has the same cause until a save succeeds.
+            if (failureTold_) {
+                return;
+            }
+            failureTold_ = true;
+            break;
+    }
+    if (show_) {
+        show_(Words(report));
+    }
+}
