@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
@@ -524,13 +523,11 @@ void StatsWin::CmdExportClick() {
             QStringLiteral("The game history could not be read:\n%1").arg(store_.LastError()));
         return;
     }
-    const QByteArray bytes = GamesCsv(*games);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const Result<void> exported = ExportGamesCsv(path, *games);
+    if (!exported) {
         ShowMessage(this, QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                              .arg(QDir::toNativeSeparators(path), reason));
+                              .arg(QDir::toNativeSeparators(path),
+                                   QString::fromStdString(exported.reason())));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "core/history/HistoryCsv.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
 
 QByteArray CsvField(const QString& text) {
     QByteArray bytes = text.toUtf8();
@@ -28,7 +30,7 @@ QByteArray CsvLine(const QStringList& fields) {
 
 QByteArray GamesCsv(const std::vector<GameRecord>& games) {
     QByteArray csv =
-        CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing", "place"});
+        CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing", "onset", "place"});
     csv.reserve(csv.size() + static_cast<qsizetype>(games.size()) * 64);
     for (const GameRecord& game : games) {
         const QString finished =
@@ -39,8 +41,40 @@ QByteArray GamesCsv(const std::vector<GameRecord>& games) {
             ticks = QString::number(*game.ticks);
             time = QString::fromStdString(FormatTime(*game.ticks));
         }
-        csv += CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
-                        TimingName(game.timing), QString::number(game.place)});
+        csv +=
+            CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
+                     TimingName(game.timing), OnsetName(game.onset), QString::number(game.place)});
     }
     return csv;
+}
+
+Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& games) {
+    // QSaveFile would put a regular file in the place of a FIFO or a device node.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        return Failure{target.isDir() ? "it is a folder" : "it is not a regular file"};
+    }
+    const QByteArray bytes = GamesCsv(games);
+    QSaveFile file(path);
+    // Unbuffered: a write that fails (a full disk) fails here with the system's reason; a
+    // buffered one would fail only inside commit(), which does not report it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return Failure{file.errorString().toStdString()};
+    }
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 written = file.write(data, left);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return Failure{reason.toStdString()};
+        }
+        data += written;
+        left -= written;
+    }
+    if (!file.commit()) {
+        return Failure{file.errorString().toStdString()};
+    }
+    return {};
 }
