@@ -2,16 +2,54 @@
 #include "core/history/HistoryRecorder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QThread>
 
 #include <deque>
+
+#include "core/history/PendingGames.h"
 
 namespace {
 
 // Games that could not be written are tried again with the next one; beyond this many the
 // oldest are given up, so a history that stays unwritable cannot eat the memory.
 constexpr std::size_t kMaxUnwritten = 10000;
+// How long the end of the program waits for a history another copy keeps locked, before
+// the games go to the pending file.
+constexpr int kExitRetryMs = 3000;
+constexpr int kExitRetryStepMs = 100;
+
+QString PendingPath(const HistoryStore& store) {
+    return store.Path() + QLatin1String(kPendingSuffix);
+}
+
+// Adds what an earlier run could not write, under the lock that run wrote it under.
+void AddPending(HistoryStore& store) {
+    if (!store.IsOpen() || store.ReadOnly() || !QFile::exists(PendingPath(store))) {
+        return;
+    }
+    QLockFile lock(store.Path() + QLatin1String(kHistoryLockSuffix));
+    if (!lock.tryLock(kHistoryBusyTimeoutMs)) {
+        return;
+    }
+    const auto games = ReadPending(PendingPath(store));
+    if (games && store.AppendMissing(*games)) {
+        QFile::remove(PendingPath(store));
+    }
+}
+
+Result<void> KeepForNextStart(const HistoryStore& store, const std::vector<GameRecord>& games) {
+    QLockFile lock(store.Path() + QLatin1String(kHistoryLockSuffix));
+    if (!lock.tryLock(kHistoryBusyTimeoutMs)) {
+        return Failure{lock.error() == QLockFile::LockFailedError
+                           ? "another copy of Zaprion keeps the history locked"
+                           : "the lock file beside the history cannot be made"};
+    }
+    return KeepPending(PendingPath(store), games);
+}
 
 }  // namespace
 
@@ -78,6 +116,7 @@ void HistoryRecorder::Work() {
     if (!store->IsOpen()) {
         reportFailure();
     }
+    AddPending(*store);
 
     bool reopen = false;
     std::deque<GameRecord> unwritten;
@@ -117,5 +156,42 @@ void HistoryRecorder::Work() {
         }
     }
     lock.unlock();
+    if (!unwritten.empty()) {
+        KeepUnwritten(store, std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+    }
     store.reset();
+}
+
+void HistoryRecorder::KeepUnwritten(std::unique_ptr<HistoryStore>& store,
+                                    const std::vector<GameRecord>& games) {
+    // Another copy's write lock passes in moments; a history that stays unwritable does not.
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(kExitRetryMs)) {
+        QThread::msleep(kExitRetryStepMs);
+        store.reset();
+        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Tell{},
+                                               HistoryStore::Check::None);
+        if (store->ReadOnly()) {
+            break;
+        }
+        if (store->IsOpen() && store->Append(games)) {
+            return;
+        }
+    }
+    const Result<void> kept = KeepForNextStart(*store, games);
+    if (!kept) {
+        // The window is gone: standard error is the last place left to say it.
+        qWarning("%zu games could not be written to %s nor kept in %s (%s); they are:\n%s",
+                 games.size(), qPrintable(QDir::toNativeSeparators(store->Path())),
+                 qPrintable(QDir::toNativeSeparators(PendingPath(*store))), kept.reason().c_str(),
+                 [&games] {
+                     QByteArray lines;
+                     for (const GameRecord& game : games) {
+                         lines += PendingLine(game);
+                     }
+                     return lines;
+                 }()
+                     .constData());
+    }
 }

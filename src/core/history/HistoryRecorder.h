@@ -23,7 +23,8 @@ public:
     // that constructs the recorder (the GUI thread), from its event loop: for a damaged file
     // kept aside, and once when games cannot be written (again only after a write succeeded).
     HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent = nullptr);
-    // Writes what is still queued, then stops the worker.
+    // Writes what is still queued, then stops the worker. Games the history does not take
+    // within a few seconds are kept in history.sqlite.pending, added at the next start.
     ~HistoryRecorder() override;
 
     // Queues the game; never waits for the database.
@@ -38,6 +39,7 @@ public:
 private:
     void Work();
     void TellOnOwnThread(const QString& message);
+    void KeepUnwritten(std::unique_ptr<HistoryStore>& store, const std::vector<GameRecord>& games);
 
     const QString folder_;
     HistoryStore::Tell tell_;

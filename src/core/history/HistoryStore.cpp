@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,8 @@ constexpr int kSqliteNotADatabase = 26;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 
+// Version 1's table; later steps change it with ALTER TABLE, so that a file of any earlier
+// version takes the same path.
 const char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS games ("
     " id INTEGER PRIMARY KEY,"
@@ -37,6 +41,11 @@ const char kCreateTable[] =
     " CHECK ((outcome = 'stop') = (ticks IS NOT NULL)),"
     " CHECK (outcome = 'stop' OR place = 0))";
 
+// Version 2: games recorded before the onset was kept were all timed from the flush.
+const char kAddOnset[] =
+    "ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'flushed'"
+    " CHECK (onset IN ('flushed', 'presented', 'drawn'))";
+
 // By time within the stops: the grouped times every order statistic and the histogram come
 // from. By finish within each outcome: the latest stops and today's. By finish alone: the
 // table of recent games and the export.
@@ -46,7 +55,7 @@ const char* const kCreateIndexes[] = {
     "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
 };
 
-const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place";
+const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place, onset";
 
 QString NextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -95,7 +104,8 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     const auto outcome = OutcomeFromName(query.value(2).toString());
     const auto input = InputFromName(query.value(4).toString());
     const auto timing = TimingFromName(query.value(5).toString());
-    if (!outcome || !input || !timing) {
+    const auto onset = OnsetFromName(query.value(7).toString());
+    if (!outcome || !input || !timing || !onset) {
         return std::nullopt;
     }
     StoredGame stored;
@@ -106,6 +116,7 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     stored.game.input = *input;
     stored.game.timing = *timing;
     stored.game.place = query.value(6).toInt();
+    stored.game.onset = *onset;
     return stored;
 }
 
@@ -199,13 +210,50 @@ void HistoryStore::Open(const QString& folder, Check check) {
         Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), QString());
         return;
     }
+    // SQLite would follow a link and write into whatever it names, and would block on a FIFO.
+    const QFileInfo info(path_);
+    if (info.isSymLink()) {
+        Fail(QStringLiteral("it is a symbolic link, and Zaprion does not write through links"),
+             QString());
+        return;
+    }
+    if (info.isDir()) {
+        Fail(QStringLiteral("it is a folder"), QString());
+        return;
+    }
+    if (info.exists() && !info.isFile()) {
+        Fail(QStringLiteral("it is not a regular file"), QString());
+        return;
+    }
+    if (info.exists()) {
+        QFile probe(path_);
+        if (!probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NotWritable, 0, probe.errorString()};
+        }
+    }
     if (!Connect()) {
         return;
     }
-    if (check == Check::Integrity) {
+    // Held from deciding that the file is damaged until its fresh successor is ready, so
+    // that no other copy of the game moves that successor aside in its turn.
+    QLockFile asideLock(path_ + QLatin1String(kHistoryLockSuffix));
+    if (check == Check::Integrity && !readOnly_) {
         QString damage;
         if (!Intact(&damage)) {
-            if (damage.isEmpty() || !KeepAside(damage) || !Connect()) {
+            if (damage.isEmpty() || !asideLock.tryLock(kHistoryBusyTimeoutMs)) {
+                if (!damage.isEmpty()) {
+                    Fail(QStringLiteral("the damaged history is being replaced by another copy "
+                                        "of Zaprion"),
+                         QString());
+                }
+                Disconnect();
+                return;
+            }
+            // What was found damaged may already have been moved aside and replaced by
+            // another copy: the file now at the name is what is judged.
+            Disconnect();
+            if (!Connect() ||
+                (!Intact(&damage) && (damage.isEmpty() || !KeepAside(damage) || !Connect()))) {
                 Disconnect();
                 return;
             }
@@ -220,12 +268,18 @@ void HistoryStore::Open(const QString& folder, Check check) {
 }
 
 bool HistoryStore::Connect() {
-    if (QFileInfo(path_).isDir()) {
-        return Fail(QStringLiteral("it is a folder"), QString());
-    }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path_);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs);
+    if (readOnly_) {
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    }
+    if (unchanging_) {
+        db_.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    }
+    db_.setConnectOptions(options);
     if (!db_.open()) {
         return Fail(QStringLiteral("it cannot be opened"), Reason(db_.lastError()));
     }
@@ -336,11 +390,6 @@ bool HistoryStore::PrepareSchema() {
 
 bool HistoryStore::TryPrepareSchema() {
     QSqlQuery query(db_);
-    // Persistent in the file; a file system without shared memory keeps its old journal.
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
-        !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
-        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
-    }
     auto version = [&query]() -> int {
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
             return -1;
@@ -348,11 +397,39 @@ bool HistoryStore::TryPrepareSchema() {
         return query.value(0).toInt();
     };
     int found = version();
+    // A WAL file in a folder this user may not write: SQLite cannot make the shared memory
+    // file it reads through, and reads it as a file nobody changes instead.
+    if (found < 0 && readOnly_ && !unchanging_) {
+        unchanging_ = true;
+        query = QSqlQuery();
+        Disconnect();
+        if (!Connect()) {
+            return false;
+        }
+        query = QSqlQuery(db_);
+        found = version();
+    }
     if (found < 0) {
         return Fail(QStringLiteral("its version cannot be read"), query.lastError());
     }
-    // A later version's file is its own to migrate; this one only appends and reads.
-    if (found >= kHistorySchemaVersion) {
+    version_ = found;
+    // A later version's file is its own to migrate, and may mean something else by what it
+    // adds: it is read, never written.
+    if (found > kHistorySchemaVersion && !readOnly_) {
+        readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NewerVersion, found, QString()};
+        query = QSqlQuery();
+        Disconnect();
+        return Connect();
+    }
+    if (readOnly_) {
+        return true;
+    }
+    // Persistent in the file; a file system without shared memory keeps its old journal.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+        !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
+    }
+    if (found == kHistorySchemaVersion) {
         return true;
     }
     Transaction transaction(db_, "BEGIN IMMEDIATE");
@@ -361,13 +438,20 @@ bool HistoryStore::TryPrepareSchema() {
     }
     // Another copy of the game may have upgraded it meanwhile.
     found = version();
-    if (found == 0) {
+    if (found < kHistorySchemaVersion) {
+        bool done = true;
         // Version 0: a new file, or the table from before versions were kept.
-        bool done = query.exec(QString::fromLatin1(kCreateTable));
-        for (const char* index : kCreateIndexes) {
-            done = done && query.exec(QString::fromLatin1(index));
+        if (found < 1) {
+            done = query.exec(QString::fromLatin1(kCreateTable));
+            for (const char* index : kCreateIndexes) {
+                done = done && query.exec(QString::fromLatin1(index));
+            }
         }
-        done = done && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(1));
+        if (found < 2) {
+            done = done && query.exec(QString::fromLatin1(kAddOnset));
+        }
+        done = done &&
+               query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion));
         if (!done) {
             return Fail(QStringLiteral("it cannot be upgraded"), query.lastError());
         }
@@ -375,12 +459,32 @@ bool HistoryStore::TryPrepareSchema() {
     if (!transaction.Commit()) {
         return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
     }
+    version_ = std::max(found, kHistorySchemaVersion);
     return true;
 }
 
+QString HistoryStore::GameColumns() const {
+    // A file read as it is, from before the onset was kept.
+    return version_ >= 2 ? QString::fromLatin1(kGameColumns)
+                         : QStringLiteral(
+                               "id, finished_utc, outcome, ticks, input, timing, place, "
+                               "'flushed'");
+}
+
 bool HistoryStore::Append(const std::vector<GameRecord>& games) {
+    return Insert(games, false);
+}
+
+bool HistoryStore::AppendMissing(const std::vector<GameRecord>& games) {
+    return Insert(games, true);
+}
+
+bool HistoryStore::Insert(const std::vector<GameRecord>& games, bool skipPresent) {
     if (!ready_) {
         return false;
+    }
+    if (readOnly_) {
+        return Fail(QStringLiteral("it is open only for reading"), QString());
     }
     // As in PrepareSchema: a lock SQLite does not wait for is waited for here.
     QElapsedTimer waited;
@@ -396,16 +500,31 @@ bool HistoryStore::Append(const std::vector<GameRecord>& games) {
         }
         QThread::msleep(10);
     }
-    Statement insert(db_, QStringLiteral("INSERT INTO games (finished_utc, outcome, ticks, input, "
-                                         "timing, place) VALUES (:finished, :outcome, :ticks, "
-                                         ":input, :timing, :place)"));
+    const QString values = QStringLiteral(
+        ":finished, :outcome, :ticks, :input, :timing, :place, "
+        ":onset");
+    // The same game twice in the same millisecond is no second game.
+    const QString insertSql =
+        skipPresent ? QStringLiteral(
+                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
+                          "timing, place, onset) SELECT %1 WHERE NOT EXISTS (SELECT 1 "
+                          "FROM games WHERE finished_utc = :finished AND outcome = "
+                          ":outcome AND ticks IS :ticks AND input = :input AND timing "
+                          "= :timing AND place = :place AND onset = :onset)")
+                          .arg(values)
+                    : QStringLiteral(
+                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
+                          "timing, place, onset) VALUES (%1)")
+                          .arg(values);
+    Statement insert(db_, insertSql);
     for (const GameRecord& game : games) {
         if (!insert.Run({{":finished", game.finishedUtcMs},
                          {":outcome", OutcomeName(game.outcome)},
                          {":ticks", Nullable(game.ticks)},
                          {":input", InputName(game.input)},
                          {":timing", TimingName(game.timing)},
-                         {":place", game.place}})) {
+                         {":place", game.place},
+                         {":onset", OnsetName(game.onset)}})) {
             return Fail(QStringLiteral("a game cannot be written"), Reason(insert.error()));
         }
     }
@@ -418,6 +537,9 @@ bool HistoryStore::Append(const std::vector<GameRecord>& games) {
 bool HistoryStore::Clear() {
     if (!ready_) {
         return false;
+    }
+    if (readOnly_) {
+        return Fail(QStringLiteral("it is open only for reading"), QString());
     }
     QSqlQuery query(db_);
     if (!query.exec(QStringLiteral("DELETE FROM games"))) {
@@ -501,7 +623,7 @@ std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
         after ? QStringLiteral("WHERE (finished_utc, id) < (:finished, :id) ") : QString();
     Statement page(db_, QStringLiteral("SELECT %1 FROM games %2ORDER BY finished_utc DESC, id DESC "
                                        "LIMIT :limit")
-                            .arg(QLatin1String(kGameColumns), where));
+                            .arg(GameColumns(), where));
     const bool ran =
         after
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
@@ -527,8 +649,8 @@ std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
     if (!ready_) {
         return std::nullopt;
     }
-    Statement all(db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id")
-                           .arg(QLatin1String(kGameColumns)));
+    Statement all(
+        db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id").arg(GameColumns()));
     if (!all.Run()) {
         Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
         return std::nullopt;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
 //
-// Table games (schema version 1, kept in PRAGMA user_version):
+// Table games (schema version 2, kept in PRAGMA user_version):
 //   id           INTEGER PRIMARY KEY
 //   finished_utc INTEGER  milliseconds since 1970-01-01T00:00:00Z
 //   outcome      TEXT     'stop' or 'foul'
@@ -9,6 +9,7 @@
 //   input        TEXT     'mouse', 'space' or 'enter'
 //   timing       TEXT     'event_stamp' or 'arrival'
 //   place        INTEGER  the Hall of Fame place taken, 1 to 10, or 0
+//   onset        TEXT     'flushed', 'presented' or 'drawn' (version 2; older games 'flushed')
 // WAL journal and a busy timeout, so that copies of the game running at once each append.
 #pragma once
 
@@ -25,7 +26,9 @@
 #include "core/history/HistoryStats.h"
 
 inline constexpr char kHistoryFileName[] = "history.sqlite";
-inline constexpr int kHistorySchemaVersion = 1;
+// Taken only while a damaged history is replaced.
+inline constexpr char kHistoryLockSuffix[] = ".lock";
+inline constexpr int kHistorySchemaVersion = 2;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
 struct StoredGame {
@@ -41,6 +44,16 @@ struct GamesCursor {
     qint64 id = 0;
 };
 
+// Why a history that can be read does not take new games.
+struct ReadOnlyHistory {
+    enum class Why { NotWritable, NewerVersion };
+    Why why = Why::NotWritable;
+    // NewerVersion: the version the file says it is.
+    int version = 0;
+    // NotWritable: the system's reason.
+    QString reason;
+};
+
 // One connection, used only on the thread that constructed the store. Nothing is loaded
 // whole: every figure comes from an aggregate query over an index.
 class HistoryStore {
@@ -54,7 +67,9 @@ public:
     enum class Check { Integrity, None };
 
     // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
-    // the schema up to version 1.
+    // the schema up to kHistorySchemaVersion. A file this user may not write, or one a later
+    // version of the program wrote, is opened for reading only (see ReadOnly()). A link, a
+    // folder or any other kind of file at that name is not opened at all.
     explicit HistoryStore(const QString& folder, Tell tell = {}, Check check = Check::Integrity);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -62,12 +77,17 @@ public:
 
     QString Path() const { return path_; }
     bool IsOpen() const { return ready_; }
+    // Set when the file is read but not written: appending and clearing fail.
+    const std::optional<ReadOnlyHistory>& ReadOnly() const { return readOnly_; }
     // Why opening or the last operation failed.
     QString LastError() const { return error_; }
 
     // All in one transaction: every game or none.
     bool Append(const std::vector<GameRecord>& games);
     bool Append(const GameRecord& game) { return Append(std::vector<GameRecord>{game}); }
+    // As Append, leaving out each game the history already holds (same moment, same figures):
+    // for games kept aside that may have been added once already.
+    bool AppendMissing(const std::vector<GameRecord>& games);
     // Deletes every game.
     bool Clear();
 
@@ -87,16 +107,24 @@ private:
     // False when the file is damaged (*damage says how) or could not be checked (error_).
     bool Intact(QString* damage);
     bool KeepAside(const QString& damage);
+    bool Insert(const std::vector<GameRecord>& games, bool skipPresent);
     bool PrepareSchema();
     bool TryPrepareSchema();
     bool Fail(const QString& what, const QString& why);
     bool Fail(const QString& what, const QSqlError& error);
+    QString GameColumns() const;
 
     QString path_;
     Tell tell_;
     QString connectionName_;
     QSqlDatabase db_;
     bool ready_ = false;
+    std::optional<ReadOnlyHistory> readOnly_;
+    // Read as a file no one writes (SQLite's immutable): a read-only WAL file in a folder this
+    // user may not write.
+    bool unchanging_ = false;
+    // The file's schema version, as found or as upgraded to.
+    int version_ = 0;
     QString error_;
     // The last failure was another connection's lock.
     bool busy_ = false;

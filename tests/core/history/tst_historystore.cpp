@@ -8,20 +8,32 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "FileFixtures.h"
 #include "HistoryRaw.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "core/history/PendingGames.h"
 
 namespace {
 
 constexpr qint64 kJune2024 = 1717236000000;
 
+GameRecord WithOnset(GameRecord game, OnsetSource onset) {
+    game.onset = onset;
+    return game;
+}
+
 std::vector<GameRecord> SampleGames() {
     return {
         GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
-        GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
-        GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0, kJune2024 + 2000),
+        WithOnset(GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
+                  OnsetSource::Drawn),
+        WithOnset(GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0,
+                                   kJune2024 + 2000),
+                  OnsetSource::Presented),
         // Finished in the same millisecond as the one before: the order of recording decides.
         GameRecord::Stop(0, PressInput::Space, PressTiming::EventStamp, 10, kJune2024 + 2000),
     };
@@ -75,8 +87,10 @@ private slots:
         QVERIFY(told.isEmpty());
 
         RawHistory raw(FileIn(dir));
-        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), 1);
+        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), kHistorySchemaVersion);
         QCOMPARE(raw.Value("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(raw.Value("SELECT group_concat(onset) FROM games").toString(),
+                 QStringLiteral("flushed,drawn,presented,flushed"));
         QVERIFY(raw.Value("SELECT ticks FROM games WHERE outcome = 'foul'").isNull());
     }
 
@@ -136,8 +150,7 @@ private slots:
     void olderFileBroughtUpToDate_data() {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("version");
-        QTest::newRow("an empty file") << QStringList{} << 0 << 1;
+        QTest::newRow("an empty file") << QStringList{} << 0;
         QTest::newRow("version 0: the table without its version or indexes")
             << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
                            "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER)",
@@ -145,15 +158,18 @@ private slots:
                            "'event_stamp', 3)",
                            "INSERT INTO games VALUES (2, 1717236001000, 'foul', NULL, 'enter', "
                            "'arrival', 0)"}
-            << 2 << 1;
-        QTest::newRow("a later version is used as it is, not downgraded")
-            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
-                           "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, "
-                           "note TEXT)",
+            << 2;
+        QTest::newRow("version 1: games from before the onset was kept")
+            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER NOT "
+                           "NULL, outcome TEXT NOT NULL, ticks INTEGER, input TEXT NOT NULL, "
+                           "timing TEXT NOT NULL, place INTEGER NOT NULL DEFAULT 0)",
+                           "CREATE INDEX games_by_outcome_ticks ON games (outcome, ticks)",
+                           "CREATE INDEX games_by_outcome_finish ON games (outcome, finished_utc)",
+                           "CREATE INDEX games_by_finish ON games (finished_utc)",
                            "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
-                           "'event_stamp', 3, 'x')",
-                           "PRAGMA user_version = 2"}
-            << 1 << 2;
+                           "'event_stamp', 3)",
+                           "PRAGMA user_version = 1"}
+            << 1;
     }
     void olderFileBroughtUpToDate() {
         QFETCH(QStringList, setup);
@@ -169,20 +185,150 @@ private slots:
         QStringList told;
         HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
         QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY(!store.ReadOnly());
         QVERIFY(told.isEmpty());
-        QCOMPARE(int(store.AllGames()->size()), rows);
+        const auto kept = store.AllGames();
+        QCOMPARE(int(kept->size()), rows);
+        // Every game of an older file was timed from the flush.
+        for (const GameRecord& game : *kept) {
+            QCOMPARE(game.onset, OnsetSource::Flushed);
+        }
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(FileIn(dir)), rows + 4);
 
         RawHistory raw(FileIn(dir));
-        QTEST(raw.Value("PRAGMA user_version").toInt(), "version");
-        if (raw.Value("PRAGMA user_version").toInt() == 1) {
-            QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                               "tbl_name = 'games'")
-                         .toInt(),
-                     3);
-        }
+        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), kHistorySchemaVersion);
+        QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = 'games'")
+                     .toInt(),
+                 3);
+        QCOMPARE(RowCount(FileIn(dir), QStringLiteral("onset = 'flushed'")), rows + 2);
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // A file of a later version may mean something else by what it adds: it is shown, never
+    // upgraded, switched to WAL or appended to.
+    void aLaterVersionIsReadNotWritten() {
+        QTemporaryDir dir;
+        WriteBytes(FileIn(dir), {});
+        {
+            RawHistory raw(FileIn(dir));
+            for (const char* sql :
+                 {"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, outcome "
+                  "TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, onset TEXT, "
+                  "note TEXT)",
+                  "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
+                  "'event_stamp', 3, 'presented', 'x')",
+                  "PRAGMA user_version = 3"}) {
+                QVERIFY(raw.Exec(QString::fromLatin1(sql)));
+            }
+        }
+        const QByteArray before = ReadBytes(FileIn(dir));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY(store.ReadOnly());
+        QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::NewerVersion);
+        QCOMPARE(store.ReadOnly()->version, 3);
+        const auto games = store.AllGames();
+        QVERIFY(games);
+        QCOMPARE(games->size(), std::size_t(1));
+        QCOMPARE(games->front().onset, OnsetSource::Presented);
+        QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 1);
+        QVERIFY(!store.Append(SampleGames()));
+        QVERIFY(!store.Clear());
+        QCOMPARE(ReadBytes(FileIn(dir)), before);
+        QVERIFY(!QFileInfo::exists(FileIn(dir) + QStringLiteral("-wal")));
+    }
+
+    // Whatever stands at the name, nothing is written through it or in its place, and opening
+    // never waits on it.
+    void notARegularFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a link to another program's database") << "link"
+                                                              << "symbolic link";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "symbolic link";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "folder";
+    }
+    void notARegularFileIsLeftAlone() {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.sqlite");
+        if (kind == QLatin1String("link")) {
+            RawHistory raw(other);
+            QVERIFY(raw.Exec("CREATE TABLE notes (text TEXT)"));
+        }
+        if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(other, FileIn(dir)));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(FileIn(dir)).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(QLatin1String(kHistoryFileName)));
+        }
+        const QByteArray before = ReadBytes(other);
+        const QStringList listing =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        HistoryStore store(dir.path());
+        QVERIFY(!store.IsOpen());
+        QVERIFY2(store.LastError().contains(words), qPrintable(store.LastError()));
+        QVERIFY(!store.Append(SampleGames()));
+        QCOMPARE(ReadBytes(other), before);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            listing);
+    }
+
+    // The figures of a history this user may not write are still shown; recording is off and
+    // says why. Root writes anything, so the reader runs as nobody.
+    void aHistoryThePlayerMayNotWriteIsRead_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::newRow("a read-only file in a folder the player may write") << true;
+        QTest::newRow("a read-only file in a read-only folder") << false;
+    }
+    void aHistoryThePlayerMayNotWriteIsRead() {
+        QFETCH(bool, folderWritable);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path());
+            QVERIFY(store.Append({SampleGames()[0], SampleGames()[1]}));
+        }
+        const QByteArray before = ReadBytes(FileIn(dir));
+        const bool root = geteuid() == 0;
+        QFile::setPermissions(FileIn(dir), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::Permissions folder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (folderWritable) {
+            if (root) {
+                QCOMPARE(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+            }
+            folder |= QFile::WriteOwner;
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), folder));
+
+        QProcess reader;
+        QString program = QStringLiteral(HISTORYREADER_PATH);
+        QStringList arguments{dir.path()};
+        if (root) {
+            arguments = QStringList{"-u", "nobody", "--", program} + arguments;
+            program = QStringLiteral("runuser");
+        }
+        reader.start(program, arguments);
+        QVERIFY(reader.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(reader.readAllStandardOutput());
+        QVERIFY2(reader.exitCode() == 0, qPrintable(reader.readAllStandardError()));
+        QVERIFY2(said.startsWith("open 1\nread-only ") && said.endsWith("games 2\nappend 0\n"),
+                 qPrintable(said));
+        QVERIFY2(said.contains("Permission denied"), qPrintable(said));
+        QCOMPARE(ReadBytes(FileIn(dir)), before);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void damagedFileKeptAside_data() {
@@ -254,6 +400,35 @@ private slots:
         RawHistory raw(FileIn(dir));
         QCOMPARE(raw.Value("SELECT COUNT(DISTINCT finished_utc) FROM games").toInt(), 2 * kGames);
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // Both copies find the same damaged file at start: only one moves it aside, and the other
+    // never moves that copy's fresh history after it, so every game of both lands in one file.
+    void twoCopiesOnADamagedHistoryLoseNoGame() {
+        constexpr int kRounds = 6;
+        constexpr int kGames = 40;
+        for (int round = 0; round < kRounds; ++round) {
+            QTemporaryDir dir;
+            const QByteArray damaged =
+                QByteArray("These are not the games you are looking for.\n").repeated(200);
+            WriteBytes(FileIn(dir), damaged);
+            QProcess first;
+            QProcess second;
+            for (auto [process, tag] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
+                process->start(QStringLiteral(HISTORYAPPENDER_PATH),
+                               {dir.path(), QString::number(tag), QString::number(kGames)});
+            }
+            for (QProcess* process : {&first, &second}) {
+                QVERIFY(process->waitForFinished(120000));
+                QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                         process->readAllStandardError().constData());
+            }
+            QCOMPARE(RowCount(FileIn(dir), TagRange(1)), kGames);
+            QCOMPARE(RowCount(FileIn(dir), TagRange(2)), kGames);
+            QStringList aside = QDir(dir.path()).entryList({"history.sqlite.damaged*"});
+            QCOMPARE(aside, QStringList{"history.sqlite.damaged"});
+            QCOMPARE(ReadBytes(FileIn(dir) + QStringLiteral(".damaged")), damaged);
+        }
     }
 
     void killDuringAppendsKeepsEveryCommittedRow() {
@@ -405,6 +580,64 @@ private slots:
         QCOMPARE(reader.AllGames(), std::optional(std::vector<GameRecord>{first, second}));
         QCoreApplication::processEvents();
         QCOMPARE(told.size(), 1);
+    }
+
+    // Quitting while another copy holds the history's write lock: the games wait in the
+    // pending file and are in the history after the next start, once.
+    void gamesQueuedAtExitUnderALockComeBackAtTheNextStart() {
+        QTemporaryDir dir;
+        const std::vector<GameRecord> games = SampleGames();
+        const QString pending = FileIn(dir) + QLatin1String(kPendingSuffix);
+        {
+            HistoryRecorder recorder(dir.path(), {});
+            QVERIFY(recorder.Flush());
+        }
+        {
+            RawHistory other(FileIn(dir));
+            QVERIFY(other.Exec("BEGIN IMMEDIATE"));
+            {
+                HistoryRecorder recorder(dir.path(), {});
+                for (const GameRecord& game : games) {
+                    recorder.Record(game);
+                }
+            }
+            QStringList lines = QString::fromLatin1(ReadBytes(pending)).split('\n');
+            QCOMPARE(lines.takeLast(), QString());
+            QCOMPARE(lines.size(), int(games.size()));
+            QVERIFY(other.Exec("ROLLBACK"));
+        }
+        QCOMPARE(RowCount(FileIn(dir)), 0);
+        for (int start = 0; start < 2; ++start) {
+            HistoryRecorder recorder(dir.path(), {});
+            QVERIFY(recorder.Flush());
+        }
+        HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
+        QCOMPARE(reader.AllGames(), std::optional(games));
+        QVERIFY(!QFileInfo::exists(pending));
+    }
+
+    void pendingLinesReadBack_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a stop") << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed")
+                                << true;
+        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
+        QTest::newRow("cut short by a crash") << QByteArray("1717236000000 stop 21 mou") << false;
+        QTest::newRow("a foul with a time")
+            << QByteArray("1 foul 5 space arrival 0 drawn") << false;
+        QTest::newRow("a place past the table")
+            << QByteArray("1 stop 5 space arrival 11 drawn") << false;
+        QTest::newRow("a word of a later version")
+            << QByteArray("1 stop 5 space arrival 0 guessed") << false;
+    }
+    void pendingLinesReadBack() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        const auto game = GameFromPendingLine(line);
+        QCOMPARE(bool(game), valid);
+        if (game) {
+            QCOMPARE(PendingLine(*game), line + '\n');
+        }
     }
 };
 
