@@ -77,6 +77,20 @@ QString DefaultSavePath(QWidget* parent, const QString& suggested) {
                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
 }
 
+QString ReadOnlyText(const HistoryStore& store) {
+    const std::optional<ReadOnlyHistory>& readOnly = store.ReadOnly();
+    if (!readOnly) {
+        return {};
+    }
+    if (readOnly->why == ReadOnlyHistory::Why::NewerVersion) {
+        return QStringLiteral(
+            "New games are not recorded: a newer version of Zaprion wrote this "
+            "history, and this version only reads it.");
+    }
+    return QStringLiteral("New games are not recorded: the history cannot be written (%1).")
+        .arg(readOnly->reason);
+}
+
 QChartView* MakeChartView(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
@@ -440,9 +454,18 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     connect(cmdClear_, &QPushButton::clicked, this, &StatsWin::CmdClearClick);
     connect(cmdOK_, &QPushButton::clicked, this, &StatsWin::CmdOKClick);
 
+    // Why games are not being recorded, when the history is read but not written.
+    readOnly_ = new QLabel(this);
+    readOnly_->setObjectName(QStringLiteral("StatReadOnly"));
+    readOnly_->setWordWrap(true);
+    readOnly_->setTextFormat(Qt::PlainText);
+    readOnly_->setText(ReadOnlyText(store_));
+    readOnly_->setVisible(store_.ReadOnly().has_value());
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(figures);
     layout->addWidget(content_);
+    layout->addWidget(readOnly_);
     layout->addLayout(buttons);
 
     Refresh();
@@ -483,7 +506,7 @@ void StatsWin::Refresh() {
 
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);
-    cmdClear_->setEnabled(any);
+    cmdClear_->setEnabled(any && !store_.ReadOnly());
     games_->Reload(now.timeZone());
     if (!snapshot) {
         ShowNote(QStringLiteral("The game history could not be read from\n%1\n\n%2")

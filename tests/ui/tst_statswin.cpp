@@ -229,6 +229,34 @@ private slots:
         QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
     }
 
+    // A history a newer version wrote is shown whole; the window says why nothing is added.
+    void aHistoryReadButNotWrittenShowsItsFiguresAndWhy() {
+        QVERIFY(store->Append(Fixture()));
+        store.reset();
+        {
+            RawHistory raw(dir->filePath(QLatin1String(kHistoryFileName)));
+            QVERIFY(raw.Exec("PRAGMA user_version = 99"));
+        }
+        HistoryStore newer(dir->path());
+        QVERIFY(newer.IsOpen() && newer.ReadOnly());
+        StatsWin window(newer, nullptr, Services());
+        window.show();
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
+        QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 8);
+        QVERIFY(Child<QLabel>(window, "StatReadOnly")->isVisible());
+        QVERIFY2(Text(window, "StatReadOnly").contains(QStringLiteral("newer version")),
+                 qPrintable(Text(window, "StatReadOnly")));
+        QVERIFY(Child<QPushButton>(window, "CmdExport")->isEnabled());
+        QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
+    }
+
+    void aWritableHistoryHasNoReadOnlyNotice() {
+        QVERIFY(store->Append(Fixture()));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QVERIFY(!Child<QLabel>(window, "StatReadOnly")->isVisible());
+    }
+
     void exportWritesTheFixtureAsCsv() {
         QVERIFY(store->Append(Fixture()));
         StatsWin window(*store, nullptr, Services());
