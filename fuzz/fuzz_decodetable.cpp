@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto decoded = DecodeTable(bytes);
     if (!decoded) {
-        FUZZ_CHECK(!decoded.reason().empty());
+        FUZZ_CHECK(!decoded.Reason().empty());
         return 0;
     }
-    FUZZ_CHECK(decoded.reason().empty());
+    FUZZ_CHECK(decoded.Reason().empty());
     for (const std::string& name : decoded->names) {
         FUZZ_CHECK(name.size() <= kMaxLineLength);
     }
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(table.names[0] == "entry 0");
     const std::string written = EncodeTable(table);
     const auto again = DecodeTable(written);
-    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(again.HasValue());
     FUZZ_CHECK(*again == *decoded);
     // And written again it is the same bytes: the format has one spelling of a table.
     BestTimesTable reread;

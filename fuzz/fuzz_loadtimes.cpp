@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         defaults.ResetTimes();
         FUZZ_CHECK(table == defaults);
         FUZZ_CHECK(told.size() == 1);
-        FUZZ_CHECK(told[0].contains(QString::fromStdString(decoded.reason())));
+        FUZZ_CHECK(told[0].contains(QString::fromStdString(decoded.Reason())));
         FUZZ_CHECK(ReadBytes(path + ".damaged") == bytes);
         FUZZ_CHECK(ReadBytes(path) == QByteArray::fromStdString(EncodeTable(defaults)));
         FUZZ_CHECK((Listing(prog) == QStringList{"HiTable.dat", "HiTable.dat.damaged"}));

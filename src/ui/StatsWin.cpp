@@ -550,7 +550,7 @@ void StatsWin::CmdExportClick() {
     if (!exported) {
         ShowMessage(this, QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
                               .arg(QDir::toNativeSeparators(path),
-                                   QString::fromStdString(exported.reason())));
+                                   QString::fromStdString(exported.Reason())));
     }
 }
 

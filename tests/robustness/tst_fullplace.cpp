@@ -257,7 +257,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     }
     QVERIFY(file.SaveTimes());
     const auto saved = DecodeTable(ReadBytes(path).toStdString());
-    QVERIFY(saved.has_value());
+    QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Ann"));
     QCOMPARE(saved->times[0], Ticks(5));
     QCOMPARE(saved->times[1], Ticks(12));

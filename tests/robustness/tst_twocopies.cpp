@@ -50,7 +50,7 @@ void TestTwoCopies::everySavedEntryIsInTheFinalFile() {
     std::sort(saved.begin(), saved.end());
 
     const auto final = DecodeTable(ReadBytes(dir.filePath("HiTable.dat")).toStdString());
-    QVERIFY(final.has_value());
+    QVERIFY(final.HasValue());
     for (int i = 0; i < kPlaces; ++i) {
         QCOMPARE(QByteArray::fromStdString(final->names[i]), saved[i].second);
         QCOMPARE(int(final->times[i]), saved[i].first);

@@ -118,7 +118,7 @@ private slots:
             table.names[1] = stored;
             table.names[10] = stored;
             const auto decoded = DecodeTable(EncodeTable(table));
-            QVERIFY(decoded.has_value());
+            QVERIFY(decoded.HasValue());
             QCOMPARE(decoded->names[0], stored);
             QCOMPARE(decoded->names[9], stored);
         }

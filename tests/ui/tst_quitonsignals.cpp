@@ -94,7 +94,7 @@ private slots:
         QTRY_VERIFY(!win->isVisible());
         QVERIFY(told.isEmpty());
         const auto saved = DecodeTable(ReadBytes(timesFile.Path()).toStdString());
-        QVERIFY(saved.has_value());
+        QVERIFY(saved.HasValue());
         QCOMPARE(saved->names[0], std::string("Terry"));
         QCOMPARE(saved->times[0], Ticks{12});
         CloseWindow();

@@ -83,7 +83,7 @@ void DecodedTable::StoreIn(BestTimesTable& table) const {
 }
 
 Result<DecodedTable> DecodeTable(std::string_view bytes) {
-    auto fail = [](std::string why) { return Failure{std::move(why)}; };
+    auto fail = [](std::string why) { return Failure{Failure::Step::Decode, {}, std::move(why)}; };
     if (bytes.empty()) {
         return fail("the file is empty");
     }

@@ -1,59 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "core/besttimes/BestTimesFile.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QThread>
 
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include "core/shared/SharedRoutines.h"
+#include "core/shared/FileSafety.h"
 
 namespace {
 
 constexpr int kLines = 2 * kPlaces;
 // More than 20 lines of the longest allowed length is never needed to decide.
 constexpr qint64 kMaxHead = kLines * static_cast<qint64>(kMaxLineLength + 2);
-// HiTable.dat.damaged, then .damaged.1 up to this.
-constexpr int kMaxAsideNumber = 99;
-// A save takes milliseconds; a lock this old from a copy that still runs is a hung copy.
-constexpr int kStaleLockMs = 10000;
-constexpr int kTemporaryLetters = 6;
-constexpr int kLockStepMs = 5;
-constexpr int kEmptyLockMs = 500;
-
-// The platform takes paths as the system's own file-name bytes (the ANSI code page on Windows,
-// UTF-8 on Linux), which is what QFile::encodeName gives.
-std::string ToPlatform(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-std::filesystem::path ToFsPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Something of that name is there, be it a file, a folder or a dangling link.
-bool Occupied(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -65,96 +22,19 @@ BestTimesTable Defaults() {
     return table;
 }
 
-// Only what a save of ours names and leaves behind when killed; a player's own copies
-// (HiTable.dat.backup, .new, ...) are never touched.
-void RemoveLeftovers(const QString& folder) {
-    static const QRegularExpression leftover(
-        QStringLiteral("^") + QRegularExpression::escape(QLatin1String(kTemporaryPrefix)) +
-        QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTemporaryLetters));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({QLatin1String(kTemporaryPrefix) + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QFileInfo info(dir.filePath(name));
-        if (leftover.match(name).hasMatch() && info.isFile() && !info.isSymLink()) {
-            QFile::remove(info.filePath());
-        }
-    }
-}
-
-// Renames the file to the first free HiTable.dat.damaged[.n] beside it; never replaces one.
-Result<QString> MoveAside(const QString& path) {
-    for (int n = 0; n <= kMaxAsideNumber; ++n) {
-        QString aside = path + QStringLiteral(".damaged");
-        if (n > 0) {
-            aside += QLatin1Char('.') + QString::number(n);
-        }
-        if (Occupied(aside)) {
-            continue;
-        }
-        QFile file(path);
-        if (file.rename(aside)) {
-            return aside;
-        }
-        return Failure{file.errorString().toStdString()};
-    }
-    return Failure{"every name for a kept copy is already taken"};
-}
-
-QString LockFailure(const QLockFile& lock, const QString& lockPath) {
-    if (lock.error() == QLockFile::LockFailedError) {
+QString LockFailure(const Failure& failure) {
+    if (failure.step == Failure::Step::WaitForLock) {
         return QStringLiteral(
                    "another copy of Zaprion kept the best times locked for more than %1 "
                    "seconds (%2)")
             .arg(kLockWaitMs / 1000)
-            .arg(Shown(lockPath));
+            .arg(Shown(failure.file));
     }
-    // QLockFile keeps the system's reason to itself; making the same file brings it out.
-    QFile probe(lockPath);
-    QString reason;
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        reason = probe.errorString();
-    } else {
-        if (probe.write("0\n", 2) != 2) {
-            reason = probe.errorString();
-        }
-        probe.close();
-        probe.remove();
+    if (failure.reason.empty()) {
+        return QStringLiteral("the lock file %1 could not be made").arg(Shown(failure.file));
     }
-    if (reason.isEmpty()) {
-        return QStringLiteral("the lock file %1 could not be made").arg(Shown(lockPath));
-    }
-    return QStringLiteral("the lock file %1 cannot be made: %2").arg(Shown(lockPath), reason);
-}
-
-// QLockFile's own wait doubles its sleep up to seconds, so a copy that saves often could
-// keep another out for the whole wait; short steps take the lock as soon as it is free.
-// A copy killed between making the lock file and writing its number into it leaves it empty,
-// which QLockFile holds as live until it is old; a live copy fills it at once.
-bool TakeLock(QLockFile& lock, const QString& lockPath) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(kLockWaitMs)) {
-            return false;
-        }
-        const QFileInfo info(lockPath);
-        if (info.size() == 0 &&
-            info.lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockMs) {
-            lock.removeStaleLockFile();
-            continue;
-        }
-        QThread::msleep(kLockStepMs);
-    }
-    return true;
-}
-
-bool SyncToDisk(QFile& file) {
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return fsync(file.handle()) == 0;
-#endif
+    return QStringLiteral("the lock file %1 cannot be made: %2")
+        .arg(Shown(failure.file), QString::fromStdString(failure.reason));
 }
 
 }  // namespace
@@ -164,7 +44,7 @@ BestTimesFile::BestTimesFile(BestTimesTable& table, Tell tell, Result<QString> f
     if (folder) {
         folder_ = *folder;
     } else {
-        noFolder_ = QString::fromStdString(folder.reason());
+        noFolder_ = QString::fromStdString(folder.Reason());
     }
 }
 
@@ -175,26 +55,22 @@ QString BestTimesFile::Path() const {
 
 BestTimesFile::Current BestTimesFile::ReadCurrent() const {
     const QString path = Path();
-    // Folders, dangling links, hidden files and FIFOs do not count as a file to read.
-    if (!FileExists(ToPlatform(path))) {
+    bool missing = false;
+    const Result<QByteArray> head = ReadHead(path, kMaxHead, &missing);
+    if (missing) {
         return {State::Missing, {}, {}};
     }
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        return {State::Damaged, {}, QStringLiteral("it is not an ordinary file")};
+    if (!head && head.Error().step == Failure::Step::CheckKind) {
+        return {State::NotRegular, {}, QString::fromStdString(head.Reason())};
     }
     // A file that may not be read is the player's business, not damage.
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {State::Unreadable, {}, file.errorString()};
-    }
-    const QByteArray head = file.read(kMaxHead);
-    if (file.error() != QFileDevice::NoError) {
-        return {State::Unreadable, {}, file.errorString()};
+    if (!head) {
+        return {State::Unreadable, {}, QString::fromStdString(head.Reason())};
     }
     auto decoded =
-        DecodeTable(std::string_view(head.data(), static_cast<std::size_t>(head.size())));
+        DecodeTable(std::string_view(head->constData(), static_cast<std::size_t>(head->size())));
     if (!decoded) {
-        return {State::Damaged, {}, QString::fromStdString(decoded.reason())};
+        return {State::Damaged, {}, QString::fromStdString(decoded.Reason())};
     }
     return {State::Table, *decoded, {}};
 }
@@ -214,11 +90,9 @@ void BestTimesFile::LoadTimes() {
     {
         // Under the lock: the temporary copy of another copy's save in progress is not a
         // leftover. Without the lock they wait for the next start.
-        const QString lockPath = Path() + QLatin1String(kLockSuffix);
-        QLockFile lock(lockPath);
-        lock.setStaleLockTime(kStaleLockMs);
-        if (QFileInfo(folder_).isDir() && TakeLock(lock, lockPath)) {
-            RemoveLeftovers(folder_);
+        FileLock lock(Path());
+        if (QFileInfo(folder_).isDir() && lock.Take()) {
+            RemoveLeftovers(Path());
         }
     }
     const Current current = ReadCurrent();
@@ -238,6 +112,7 @@ void BestTimesFile::LoadTimes() {
             }
             return;
         case State::Missing:
+        case State::NotRegular:
         case State::Damaged:
             // Under the lock: another copy may be making the file at this moment.
             loading_ = true;
@@ -287,17 +162,13 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
     if (folder_.isEmpty()) {
         return failed(noFolder_);
     }
-    std::error_code error;
-    std::filesystem::create_directories(ToFsPath(folder_), error);
-    if (error) {
+    if (const Result<void> made = MakeFolder(folder_); !made) {
         return failed(QStringLiteral("the folder %1 cannot be made: %2")
-                          .arg(Shown(folder_), QString::fromStdString(error.message())));
+                          .arg(Shown(folder_), QString::fromStdString(made.Reason())));
     }
-    const QString lockPath = Path() + QLatin1String(kLockSuffix);
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!TakeLock(lock, lockPath)) {
-        return failed(LockFailure(lock, lockPath));
+    FileLock lock(Path());
+    if (const Result<void> locked = lock.Take(); !locked) {
+        return failed(LockFailure(locked.Error()));
     }
 
     const Current current = ReadCurrent();
@@ -308,6 +179,9 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
             break;
         case State::Missing:
             break;
+        case State::NotRegular:
+            return failed(QStringLiteral("%1 is not a regular file (it is %2)")
+                              .arg(Shown(Path()), current.reason));
         case State::Unreadable:
             return failed(QStringLiteral("the best-times file cannot be read (%1), and saving "
                                          "would overwrite it")
@@ -325,7 +199,7 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change) {
     const int place = Apply(next);
     const Result<void> written = WriteFile(next);
     if (!written) {
-        return failed(QString::fromStdString(written.reason()));
+        return failed(QString::fromStdString(written.Reason()));
     }
     known_ = next;
     pending_.clear();
@@ -370,7 +244,7 @@ void BestTimesFile::Show(const BestTimesTable& table) {
 
 bool BestTimesFile::KeepDamagedAside(const QString& fault) {
     const QString path = Path();
-    const Result<QString> aside = MoveAside(path);
+    const Result<QString> aside = KeepAside(path);
     if (!aside && saveFailureTold_) {
         return false;
     }
@@ -387,7 +261,7 @@ bool BestTimesFile::KeepDamagedAside(const QString& fault) {
                        " The old file could not be moved aside (%1), so it has been "
                        "left where it is. New best times cannot be saved until it is moved or "
                        "deleted.")
-                       .arg(QString::fromStdString(aside.reason()));
+                       .arg(QString::fromStdString(aside.Reason()));
         // That is the save failure, told already.
         saveFailureTold_ = true;
     }
@@ -398,60 +272,7 @@ bool BestTimesFile::KeepDamagedAside(const QString& fault) {
 }
 
 Result<void> BestTimesFile::WriteFile(const BestTimesTable& table) const {
-    const std::string bytes = EncodeTable(table);
-    const QString path = Path();
-    QFile file;
-    for (;;) {
-        QString name = QLatin1String(kTemporaryPrefix);
-        for (int i = 0; i < kTemporaryLetters; ++i) {
-            static constexpr char kLetters[] =
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        }
-        const QString temporary = QDir(folder_).filePath(name);
-        if (Occupied(temporary)) {
-            continue;
-        }
-        file.setFileName(temporary);
-        // Unbuffered: a write that meets a full disk shows at once, and writing the rest
-        // again brings out the system's reason.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            return Failure{file.errorString().toStdString()};
-        }
-        break;
-    }
-    const auto abandon = [&file](const QString& reason) {
-        file.close();
-        file.remove();
-        return Failure{reason.toStdString()};
-    };
-    const char* data = bytes.data();
-    auto left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            return abandon(file.errorString());
-        }
-        data += written;
-        left -= written;
-    }
-    if (!SyncToDisk(file)) {
-        return abandon(QString::fromStdString(std::generic_category().message(errno)));
-    }
-    // A file the player made read-only for others stays so.
-    const QFileInfo old(path);
-    if (old.isFile() && !old.isSymLink()) {
-        file.setPermissions(old.permissions());
-    }
-    file.close();
-    // Renaming replaces a link at that name rather than writing through it.
-    std::error_code error;
-    std::filesystem::rename(ToFsPath(file.fileName()), ToFsPath(path), error);
-    if (error) {
-        file.remove();
-        return Failure{error.message()};
-    }
-    return {};
+    return WriteWhole(Path(), QByteArray::fromStdString(EncodeTable(table)));
 }
 
 void BestTimesFile::ReportSaveFailure(const QString& reason) {

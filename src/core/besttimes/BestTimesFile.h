@@ -16,13 +16,6 @@
 #include "core/shared/Result.h"
 
 inline constexpr char kBestTimesFileName[] = "HiTable.dat";
-// Beside the file; QLockFile's, so a lock left by a killed copy is taken over.
-inline constexpr char kLockSuffix[] = ".lock";
-// A save writes the new file under a hidden name no player would choose, then renames it over
-// the file; start-up removes those a killed save left, and nothing else.
-inline constexpr char kTemporaryPrefix[] = ".HiTable.dat.zaprion-tmp-";
-// How long a change waits for another copy of the game to finish its own.
-inline constexpr int kLockWaitMs = 2000;
 
 class BestTimesFile final : public TimesFile {
 public:
@@ -59,7 +52,7 @@ private:
         Ticks time = 0;
         BestTimesTable table;
     };
-    enum class State { Table, Missing, Unreadable, Damaged };
+    enum class State { Table, Missing, NotRegular, Unreadable, Damaged };
     struct Current {
         State state;
         DecodedTable table;

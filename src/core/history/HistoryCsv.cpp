@@ -52,14 +52,15 @@ Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& 
     // QSaveFile would put a regular file in the place of a FIFO or a device node.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        return Failure{target.isDir() ? "it is a folder" : "it is not a regular file"};
+        return Failure{Failure::Step::CheckKind, path,
+                       target.isDir() ? "a folder" : "not a regular file"};
     }
     const QByteArray bytes = GamesCsv(games);
     QSaveFile file(path);
     // Unbuffered: a write that fails (a full disk) fails here with the system's reason; a
     // buffered one would fail only inside commit(), which does not report it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return Failure{file.errorString().toStdString()};
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
     }
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -68,13 +69,13 @@ Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& 
         if (written <= 0) {
             const QString reason = file.errorString();
             file.cancelWriting();
-            return Failure{reason.toStdString()};
+            return Failure{Failure::Step::Write, path, reason.toStdString()};
         }
         data += written;
         left -= written;
     }
     if (!file.commit()) {
-        return Failure{file.errorString().toStdString()};
+        return Failure{Failure::Step::Replace, path, file.errorString().toStdString()};
     }
     return {};
 }

@@ -44,7 +44,8 @@ void AddPending(HistoryStore& store) {
 Result<void> KeepForNextStart(const HistoryStore& store, const std::vector<GameRecord>& games) {
     QLockFile lock(store.Path() + QLatin1String(kHistoryLockSuffix));
     if (!lock.tryLock(kHistoryBusyTimeoutMs)) {
-        return Failure{lock.error() == QLockFile::LockFailedError
+        return Failure{Failure::Step::Lock, store.Path(),
+                       lock.error() == QLockFile::LockFailedError
                            ? "another copy of Zaprion keeps the history locked"
                            : "the lock file beside the history cannot be made"};
     }
@@ -184,7 +185,7 @@ void HistoryRecorder::KeepUnwritten(std::unique_ptr<HistoryStore>& store,
         // The window is gone: standard error is the last place left to say it.
         qWarning("%zu games could not be written to %s nor kept in %s (%s); they are:\n%s",
                  games.size(), qPrintable(QDir::toNativeSeparators(store->Path())),
-                 qPrintable(QDir::toNativeSeparators(PendingPath(*store))), kept.reason().c_str(),
+                 qPrintable(QDir::toNativeSeparators(PendingPath(*store))), kept.Reason().c_str(),
                  [&games] {
                      QByteArray lines;
                      for (const GameRecord& game : games) {

@@ -65,22 +65,22 @@ Result<void> KeepPending(const QString& path, const std::vector<GameRecord>& gam
     }
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isFile())) {
-        return Failure{"it is not a regular file"};
+        return Failure{Failure::Step::CheckKind, path, "not a regular file"};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
-        return Failure{file.errorString().toStdString()};
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
     }
     // A line cut short by a crash must not swallow the first game added after it.
     if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") {
         bytes.prepend('\n');
     }
     if (file.write(bytes) != bytes.size()) {
-        return Failure{file.errorString().toStdString()};
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
     }
 #ifndef Q_OS_WIN
     if (fsync(file.handle()) != 0) {
-        return Failure{std::generic_category().message(errno)};
+        return Failure{Failure::Step::Write, path, std::generic_category().message(errno)};
     }
 #endif
     return {};
@@ -92,11 +92,11 @@ Result<std::vector<GameRecord>> ReadPending(const QString& path) {
         return std::vector<GameRecord>{};
     }
     if (info.isSymLink() || !info.isFile()) {
-        return Failure{"it is not a regular file"};
+        return Failure{Failure::Step::CheckKind, path, "not a regular file"};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Failure{file.errorString().toStdString()};
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
     }
     std::vector<GameRecord> games;
     const QByteArray bytes = file.readAll();

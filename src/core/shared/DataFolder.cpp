@@ -31,9 +31,10 @@ Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders
     }
 #ifdef Q_OS_WIN
     if (!Given(QDir::fromNativeSeparators(user.appData))) {
-        return Failure{
-            "APPDATA does not name a folder, so there is no folder of your own to "
-            "keep them in"};
+        return Failure{Failure::Step::ChooseFolder,
+                       {},
+                       "APPDATA does not name a folder, so there is no folder of your own to "
+                       "keep them in"};
     }
     return QDir::cleanPath(QDir::fromNativeSeparators(user.appData)) + QLatin1Char('/') +
            QLatin1String(kFolderName);
@@ -43,9 +44,10 @@ Result<QString> ChooseDataFolder(const QString& programFolder, const UserFolders
     }
     const QString home = Given(user.home) ? user.home : user.accountHome;
     if (!Given(home)) {
-        return Failure{
-            "neither HOME nor your user account names a home folder, so there is no "
-            "folder of your own to keep them in"};
+        return Failure{Failure::Step::ChooseFolder,
+                       {},
+                       "neither HOME nor your user account names a home folder, so there is no "
+                       "folder of your own to keep them in"};
     }
     return QDir::cleanPath(home + QStringLiteral("/.local/share/")) + QLatin1Char('/') +
            QLatin1String(kFolderName);

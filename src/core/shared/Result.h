@@ -1,45 +1,67 @@
 // SPDX-License-Identifier: MIT
-// What an operation that can fail gives back: its value, or the reason it failed, in words
-// that may be shown to the player.
+// What an operation that can fail gives back: its value, or what failed. A failure names the
+// step, the file and the system's reason; the windows decide what to tell the player.
 #pragma once
+
+#include <QString>
 
 #include <optional>
 #include <string>
 #include <utility>
 
 struct Failure {
-    std::string reason;
+    enum class Step {
+        ChooseFolder,  // there is no folder to keep the files in
+        CreateFolder,
+        CheckKind,    // something that is not a regular file stands at the name
+        WaitForLock,  // another process held the lock for the whole wait
+        Lock,         // the lock file could not be made
+        Read,
+        Decode,  // the bytes are not what the file should hold
+        Write,
+        Replace,  // the new file could not be put in the old one's place
+        KeepAside,
+        OpenDatabase,
+        Query,
+    };
+
+    Step step = Step::Read;
+    QString file;        // the file or folder concerned; empty when there is none
+    std::string reason;  // the system's reason, or what was found wrong
 };
 
 template <class T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-    Result(Failure failure) : reason_(std::move(failure.reason)) {}  // NOLINT
+    Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT
 
-    bool has_value() const { return value_.has_value(); }
-    explicit operator bool() const { return has_value(); }
+    bool HasValue() const { return value_.has_value(); }
+    explicit operator bool() const { return HasValue(); }
     const T& operator*() const { return *value_; }
     T& operator*() { return *value_; }
     const T* operator->() const { return &*value_; }
-    // Empty when there is a value.
-    const std::string& reason() const { return reason_; }
+    // Meaningful only when there is no value.
+    const Failure& Error() const { return failure_; }
+    const std::string& Reason() const { return failure_.reason; }
 
 private:
     std::optional<T> value_;
-    std::string reason_;
+    Failure failure_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Failure failure) : failed_(true), reason_(std::move(failure.reason)) {}  // NOLINT
+    Result(Failure failure) : failed_(true), failure_(std::move(failure)) {}  // NOLINT
 
-    explicit operator bool() const { return !failed_; }
-    const std::string& reason() const { return reason_; }
+    bool HasValue() const { return !failed_; }
+    explicit operator bool() const { return HasValue(); }
+    const Failure& Error() const { return failure_; }
+    const std::string& Reason() const { return failure_.reason; }
 
 private:
     bool failed_ = false;
-    std::string reason_;
+    Failure failure_;
 };

@@ -121,7 +121,7 @@ void TestHiCodec::fixtures() {
 
     QCOMPARE(QByteArray::fromStdString(EncodeTable(TableWith(name, time))), file);
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     QCOMPARE(*decoded, DecodedWith(name, time));
 }
 
@@ -152,13 +152,13 @@ void TestHiCodec::acceptedFiles() {
     QFETCH(int, time);
 
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY2(decoded.has_value(), decoded.reason().c_str());
+    QVERIFY2(decoded.HasValue(), decoded.Reason().c_str());
     QCOMPARE(*decoded, DecodedWith(name, time));
 }
 
 void TestHiCodec::extraLinesAreDroppedByTheNextSave() {
     const auto decoded = DecodeTable(Bytes(DefaultFile() + "junk\r\nmore\r\n"));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     BestTimesTable table;
     decoded->StoreIn(table);
     QCOMPARE(QByteArray::fromStdString(EncodeTable(table)), DefaultFile());
@@ -201,8 +201,8 @@ void TestHiCodec::rejectedFiles() {
     QFETCH(QString, fault);
 
     const auto decoded = DecodeTable(Bytes(file));
-    QVERIFY(!decoded.has_value());
-    QCOMPARE(QString::fromStdString(decoded.reason()), fault);
+    QVERIFY(!decoded.HasValue());
+    QCOMPARE(QString::fromStdString(decoded.Reason()), fault);
 }
 
 void TestHiCodec::everyByteThatCannotBreakALineSurvives() {
@@ -216,7 +216,7 @@ void TestHiCodec::everyByteThatCannotBreakALineSurvives() {
     BestTimesTable table = TableWith(QByteArray::fromStdString(name), 1);
     table.names[10] = name;
     const auto decoded = DecodeTable(EncodeTable(table));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     QCOMPARE(decoded->names[0], name);
     QCOMPARE(decoded->names[9], name);
 }
@@ -240,7 +240,7 @@ void TestHiCodec::aNameCanNeverBreakTheFile() {
     BestTimesTable table = TableWith(name, 42);
     table.names[2] = Bytes(name);
     const auto decoded = DecodeTable(EncodeTable(table));
-    QVERIFY(decoded.has_value());
+    QVERIFY(decoded.HasValue());
     DecodedTable expected = DecodedWith(readBack, 42);
     expected.names[1] = Bytes(readBack);
     QCOMPARE(*decoded, expected);

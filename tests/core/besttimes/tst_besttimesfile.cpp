@@ -513,7 +513,7 @@ void TestHiFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     QVERIFY(next.saved);
     QCOMPARE(next.place, 1);
     const auto saved = DecodeTable(ReadBytes(path_).toStdString());
-    QVERIFY(saved.has_value());
+    QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Next"));
     QCOMPARE(saved->names[1], std::string("Held"));
     QCOMPARE(saved->names[2], std::string(kDefaultName));
@@ -694,9 +694,9 @@ void TestHiFile::dataFolderChoice() {
     const Result<QString> folder = ChooseDataFolder(prog_, UserFolders{xdg, home, account, {}});
     if (chosen.isEmpty()) {
         QVERIFY(!folder);
-        QVERIFY(folder.reason().find("neither HOME nor") != std::string::npos);
+        QVERIFY(folder.Reason().find("neither HOME nor") != std::string::npos);
     } else {
-        QVERIFY2(folder.has_value(), folder.reason().c_str());
+        QVERIFY2(folder.HasValue(), folder.Reason().c_str());
         QCOMPARE(*folder, chosen == "PROG" ? prog_ : chosen);
     }
 }

@@ -170,13 +170,13 @@ private slots:
         struct stat st {};
         QCOMPARE(lstat(QFile::encodeName(path).constData(), &st), 0);
         if (refused.isEmpty()) {
-            QVERIFY2(exported, exported.reason().c_str());
+            QVERIFY2(exported, exported.Reason().c_str());
             QCOMPARE(ReadBytes(path), GamesCsv(ManyGames(games)));
             return;
         }
         QVERIFY(!exported);
-        QVERIFY2(QString::fromStdString(exported.reason()).contains(refused),
-                 exported.reason().c_str());
+        QVERIFY2(QString::fromStdString(exported.Reason()).contains(refused),
+                 exported.Reason().c_str());
         if (target == QLatin1String("full") || target == QLatin1String("limit")) {
             QCOMPARE(ReadBytes(path), old);
         } else if (target == QLatin1String("fifo")) {

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: MIT
+#include "core/shared/FileSafety.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int kTemporaryLetters = 6;
+constexpr int kLockStepMs = 5;
+// A copy killed between making the lock file and writing its number into it leaves it empty,
+// which QLockFile holds as live until it is old; a live copy fills it at once.
+constexpr int kEmptyLockMs = 500;
+
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+std::filesystem::path ToFsPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+#ifndef Q_OS_WIN
+std::string KindNameOfMode(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return S_ISREG(mode) ? "a regular file" : "not a regular file";
+}
+#endif
+
+Failure NotRegular(const QString& path, std::string kind) {
+    return Failure{Failure::Step::CheckKind, path, std::move(kind)};
+}
+
+// Syncing the folder makes the rename itself survive a power cut. Where the system cannot
+// sync a folder (Windows), the rename is as durable as it gets.
+void SyncFolder(const QString& folder) {
+#ifndef Q_OS_WIN
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+bool SyncToDisk(QFile& file) {
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+QString TemporaryPrefix(const QString& path) {
+    return QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1String(kTemporaryInfix);
+}
+
+}  // namespace
+
+FileKind KindOf(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        return FileKind::SymLink;
+    }
+    if (!info.exists()) {
+        return FileKind::Missing;
+    }
+    return info.isDir() ? FileKind::Directory : info.isFile() ? FileKind::Regular : FileKind::Other;
+#else
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return FileKind::Missing;
+    }
+    if (S_ISREG(st.st_mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return FileKind::Directory;
+    }
+    return S_ISLNK(st.st_mode) ? FileKind::SymLink : FileKind::Other;
+#endif
+}
+
+std::string KindName(const QString& path) {
+#ifdef Q_OS_WIN
+    switch (KindOf(path)) {
+        case FileKind::Directory:
+            return "a directory";
+        case FileKind::SymLink:
+            return "a symbolic link";
+        case FileKind::Regular:
+            return "a regular file";
+        default:
+            return "not a regular file";
+    }
+#else
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return SystemReason(errno);
+    }
+    return KindNameOfMode(st.st_mode);
+#endif
+}
+
+FileLock::FileLock(const QString& path)
+    : lockPath_(path + QLatin1String(kLockSuffix)), lock_(lockPath_) {
+    lock_.setStaleLockTime(kStaleLockMs);
+}
+
+// QLockFile's own wait doubles its sleep up to seconds, so a copy that saves often could keep
+// another out for the whole wait; short steps take the lock as soon as it is free.
+Result<void> FileLock::Take(int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        // QLockFile reads a lock file it finds; a FIFO there would block it for good.
+        const FileKind kind = KindOf(lockPath_);
+        if (kind != FileKind::Missing && kind != FileKind::Regular) {
+            return NotRegular(lockPath_, KindName(lockPath_));
+        }
+        if (lock_.tryLock(0)) {
+            return {};
+        }
+        if (lock_.error() != QLockFile::LockFailedError) {
+            return Why();
+        }
+        if (deadline.hasExpired()) {
+            return Failure{Failure::Step::WaitForLock, lockPath_,
+                           "another process held the lock for the whole wait"};
+        }
+        const QFileInfo info(lockPath_);
+        if (info.size() == 0 &&
+            info.lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockMs) {
+            lock_.removeStaleLockFile();
+            continue;
+        }
+        QThread::msleep(kLockStepMs);
+    }
+}
+
+Failure FileLock::Why() const {
+    // QLockFile keeps the system's reason to itself; making the same file brings it out.
+    QFile probe(lockPath_);
+    std::string reason;
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        reason = probe.errorString().toStdString();
+    } else {
+        if (probe.write("0\n", 2) != 2) {
+            reason = probe.errorString().toStdString();
+        }
+        probe.close();
+        probe.remove();
+    }
+    return Failure{Failure::Step::Lock, lockPath_, reason};
+}
+
+Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing) {
+    if (missing != nullptr) {
+        *missing = false;
+    }
+    QFile file;
+#ifdef Q_OS_WIN
+    if (!QFileInfo::exists(path)) {
+        if (missing != nullptr) {
+            *missing = true;
+        }
+        return Failure{Failure::Step::Read, path, "No such file or directory"};
+    }
+    if (!QFileInfo(path).isFile()) {
+        return NotRegular(path, KindName(path));
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Failure{Failure::Step::Read, path, file.errorString().toStdString()};
+    }
+#else
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (missing != nullptr) {
+            // A folder on the way that is a file: the file is not there either.
+            *missing = error == ENOENT || error == ENOTDIR;
+        }
+        return Failure{Failure::Step::Read, path, SystemReason(error)};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string kind = KindNameOfMode(st.st_mode);
+        ::close(fd);
+        return NotRegular(path, kind);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Failure{Failure::Step::Read, path, file.errorString().toStdString()};
+    }
+#endif
+    QByteArray head = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError) {
+        return Failure{Failure::Step::Read, path, file.errorString().toStdString()};
+    }
+    return head;
+}
+
+// Not QSaveFile: it writes through a link at the name into the file it points to, and
+// refuses a target the player made read-only, which this replaces keeping its permissions.
+Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
+    const FileKind kind = KindOf(path);
+    if (kind == FileKind::Directory || kind == FileKind::Other) {
+        return NotRegular(path, KindName(path));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile file;
+    for (;;) {
+        QString name = TemporaryPrefix(path);
+        for (int i = 0; i < kTemporaryLetters; ++i) {
+            static constexpr char kLetters[] =
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        }
+        const QString temporary = QDir(folder).filePath(name);
+        if (KindOf(temporary) != FileKind::Missing) {
+            continue;
+        }
+        file.setFileName(temporary);
+        // NewOnly never opens what is already there, be it a link or a FIFO. Unbuffered: a
+        // write that meets a full disk shows at once, and writing the rest again brings out
+        // the system's reason.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (file.error() != QFileDevice::OpenError || KindOf(temporary) == FileKind::Missing) {
+                return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
+            }
+            continue;  // another writer took the name in between
+        }
+        break;
+    }
+    const auto abandon = [&file, &path](Failure::Step step, std::string reason) {
+        file.close();
+        file.remove();
+        return Failure{step, path, std::move(reason)};
+    };
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 written = file.write(data, left);
+        if (written <= 0) {
+            return abandon(Failure::Step::Write, file.errorString().toStdString());
+        }
+        data += written;
+        left -= written;
+    }
+    if (!SyncToDisk(file)) {
+        return abandon(Failure::Step::Write, SystemReason(errno));
+    }
+    // A file the player made read-only stays so. The *User bits are what this process may do,
+    // and setting them would give the owner write access whenever root saves.
+    if (kind == FileKind::Regular) {
+        file.setPermissions(QFileInfo(path).permissions() &
+                            ~QFileDevice::Permissions(QFileDevice::ReadUser |
+                                                      QFileDevice::WriteUser |
+                                                      QFileDevice::ExeUser));
+    }
+    file.close();
+    // Renaming replaces a link at that name rather than writing through it.
+    std::error_code error;
+    std::filesystem::rename(ToFsPath(file.fileName()), ToFsPath(path), error);
+    if (error) {
+        file.remove();
+        return Failure{Failure::Step::Replace, path, error.message()};
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+Result<void> MakeFolder(const QString& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(ToFsPath(folder), error);
+    if (error) {
+        return Failure{Failure::Step::CreateFolder, folder, error.message()};
+    }
+    return {};
+}
+
+// Only what a write of ours names and leaves behind when killed; a player's own copies
+// (HiTable.dat.backup, .new, ...) are never touched.
+void RemoveLeftovers(const QString& path) {
+    const QString prefix = TemporaryPrefix(path);
+    const QRegularExpression leftover(QStringLiteral("^") + QRegularExpression::escape(prefix) +
+                                      QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTemporaryLetters));
+    const QDir dir(QFileInfo(path).absolutePath());
+    const QStringList names =
+        dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString leftoverPath = dir.filePath(name);
+        if (leftover.match(name).hasMatch() && KindOf(leftoverPath) == FileKind::Regular) {
+            QFile::remove(leftoverPath);
+        }
+    }
+}
+
+Result<QString> KeepAside(const QString& path) {
+    for (int n = 0; n <= kMaxAsideNumber; ++n) {
+        QString aside = path + QStringLiteral(".damaged");
+        if (n > 0) {
+            aside += QLatin1Char('.') + QString::number(n);
+        }
+        if (KindOf(aside) != FileKind::Missing) {
+            continue;
+        }
+        QFile file(path);
+        if (file.rename(aside)) {
+            return aside;
+        }
+        return Failure{Failure::Step::KeepAside, path, file.errorString().toStdString()};
+    }
+    return Failure{Failure::Step::KeepAside, path, "every name for a kept copy is already taken"};
+}
+
+Result<void> RetryUntil(int waitMs, const std::function<Result<void>()>& attempt,
+                        const std::function<bool(const Failure&)>& worthRetrying, int stepMs) {
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        Result<void> result = attempt();
+        if (result || !worthRetrying(result.Error()) || deadline.hasExpired()) {
+            return result;
+        }
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(stepMs, deadline.remainingTime())));
+    }
+}

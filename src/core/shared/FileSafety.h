@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// One way to keep a file of the player's: a lock with a bounded wait, a whole-file write that
+// replaces the old file atomically and durably, a damaged file kept aside under a free name,
+// and retrying until a deadline. Nothing here blocks without bound or writes through a link.
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+
+#include "core/shared/Result.h"
+
+// How long a change waits for another copy of the game to finish its own.
+inline constexpr int kLockWaitMs = 2000;
+// A change takes milliseconds; a lock this old from a copy that still runs is a hung copy.
+inline constexpr int kStaleLockMs = 10000;
+// X.damaged, then X.damaged.1 up to this.
+inline constexpr int kMaxAsideNumber = 99;
+// Beside the file; QLockFile's, so a lock left by a killed copy is taken over.
+inline constexpr char kLockSuffix[] = ".lock";
+// A write makes ".<name>" + this + six letters beside the file, then renames it over the file.
+inline constexpr char kTemporaryInfix[] = ".zaprion-tmp-";
+
+// What a name stands for, as lstat sees it: links are not followed and nothing is opened.
+enum class FileKind { Missing, Regular, Directory, SymLink, Other };
+FileKind KindOf(const QString& path);
+// "a directory", "a symbolic link", "a FIFO", ...: why a name is not a regular file.
+std::string KindName(const QString& path);
+
+// An exclusive lock on `path` + kLockSuffix, held until destroyed.
+class FileLock {
+public:
+    explicit FileLock(const QString& path);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Waits up to `waitMs` for another holder to let go. Fails at once when the lock file
+    // cannot be made or is not a regular file (it would never be ours, and a FIFO there
+    // would block whoever opens it).
+    Result<void> Take(int waitMs = kLockWaitMs);
+    QString LockPath() const { return lockPath_; }
+
+private:
+    Failure Why() const;
+
+    QString lockPath_;
+    QLockFile lock_;
+};
+
+// The first `maxBytes` of a regular file (a link is followed to it). Opened without blocking,
+// so a FIFO or a device at the name is refused, never waited on. Missing: Step::Read with
+// `missing` set true.
+Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing = nullptr);
+
+// Replaces `path` with `bytes` as one step: the bytes go to a temporary file beside it, which
+// is synced and renamed over the old one, and the folder is synced. A link at `path` is
+// replaced, not written through; a regular file's permissions are kept. Refuses, leaving it
+// as it is, a folder, FIFO, device or socket at `path`.
+Result<void> WriteWhole(const QString& path, const QByteArray& bytes);
+
+// Makes `folder` and any missing parents.
+Result<void> MakeFolder(const QString& folder);
+
+// Removes the temporary files a killed WriteWhole of `path` left; nothing else. Call it only
+// while holding the file's lock, or another process's write in progress is taken for one.
+void RemoveLeftovers(const QString& path);
+
+// Renames `path` to the first free `path`.damaged[.n]; never replaces anything. Gives the new
+// name.
+Result<QString> KeepAside(const QString& path);
+
+// Calls `attempt` until it succeeds, `worthRetrying` says no to its failure, or `waitMs` have
+// passed; between attempts sleeps `stepMs`. Gives the last attempt's result.
+Result<void> RetryUntil(int waitMs, const std::function<Result<void>()>& attempt,
+                        const std::function<bool(const Failure&)>& worthRetrying, int stepMs = 5);
