@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
@@ -25,7 +26,9 @@ int main(int argc, char* argv[]) {
     // told once already.
     std::optional<HistoryRecorder> history;
     if (folder) {
-        history.emplace(*folder, tell);
+        history.emplace(*folder, [&window](const HistoryNews& news) {
+            ShowMessage(window, HistoryNewsText(news));
+        });
     }
     ClockSeededRandom random;
     ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);

@@ -30,6 +30,7 @@
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/HistoryWording.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -75,20 +76,6 @@ QString InputText(PressInput input) {
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), suggested,
                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
-}
-
-QString ReadOnlyText(const HistoryStore& store) {
-    const std::optional<ReadOnlyHistory>& readOnly = store.ReadOnly();
-    if (!readOnly) {
-        return {};
-    }
-    if (readOnly->why == ReadOnlyHistory::Why::NewerVersion) {
-        return QStringLiteral(
-            "New games are not recorded: a newer version of Zaprion wrote this "
-            "history, and this version only reads it.");
-    }
-    return QStringLiteral("New games are not recorded: the history cannot be written (%1).")
-        .arg(readOnly->reason);
 }
 
 QChartView* MakeChartView(QWidget* parent, const char* name, const QString& accessibleName) {
@@ -459,7 +446,9 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     readOnly_->setObjectName(QStringLiteral("StatReadOnly"));
     readOnly_->setWordWrap(true);
     readOnly_->setTextFormat(Qt::PlainText);
-    readOnly_->setText(ReadOnlyText(store_));
+    if (store_.ReadOnly()) {
+        readOnly_->setText(ReadOnlyNotice(*store_.ReadOnly()));
+    }
     readOnly_->setVisible(store_.ReadOnly().has_value());
 
     auto* layout = new QVBoxLayout(this);
@@ -483,9 +472,8 @@ void StatsWin::ShowNote(const QString& text) {
 
 void StatsWin::Refresh() {
     const QDateTime now = services_.now();
-    const std::optional<HistoryAggregates> snapshot =
-        store_.IsOpen() ? store_.Snapshot(now) : std::nullopt;
-    const HistoryFigures figures = ComputeFigures(snapshot.value_or(HistoryAggregates{}));
+    const Result<HistoryAggregates> snapshot = store_.Snapshot(now);
+    const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
     played_->setText(QString::number(figures.games));
     fouls_->setText(figures.foulShare ? QStringLiteral("%1 (%2 %)")
@@ -510,7 +498,8 @@ void StatsWin::Refresh() {
     games_->Reload(now.timeZone());
     if (!snapshot) {
         ShowNote(QStringLiteral("The game history could not be read from\n%1\n\n%2")
-                     .arg(QDir::toNativeSeparators(store_.Path()), store_.LastError()));
+                     .arg(QDir::toNativeSeparators(store_.Path()),
+                          HistoryFailureText(snapshot.Error())));
         return;
     }
     if (!any) {
@@ -541,16 +530,15 @@ void StatsWin::CmdExportClick() {
     }
     const auto games = store_.AllGames();
     if (!games) {
-        ShowMessage(
-            this,
-            QStringLiteral("The game history could not be read:\n%1").arg(store_.LastError()));
+        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(games.Error())));
         return;
     }
     const Result<void> exported = ExportGamesCsv(path, *games);
     if (!exported) {
-        ShowMessage(this, QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                              .arg(QDir::toNativeSeparators(path),
-                                   QString::fromStdString(exported.Reason())));
+        ShowMessage(this,
+                    QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
+                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
     }
 }
 
@@ -566,10 +554,9 @@ void StatsWin::CmdClearClick() {
     if (ask.exec() != QMessageBox::Yes) {
         return;
     }
-    if (!store_.Clear()) {
-        ShowMessage(
-            this,
-            QStringLiteral("The game history could not be cleared:\n%1").arg(store_.LastError()));
+    if (const Result<void> cleared = store_.Clear(); !cleared) {
+        ShowMessage(this, QStringLiteral("The game history could not be cleared:\n%1")
+                              .arg(HistoryFailureText(cleared.Error())));
     }
     Refresh();
 }

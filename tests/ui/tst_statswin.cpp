@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 #include "FileFixtures.h"
 #include "FindChild.h"
 #include "HistoryRaw.h"
@@ -284,10 +286,21 @@ private slots:
                        "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0\r\n"));
     }
 
+    void exportIntoAnUnwritablePlaceSaysWhy_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a folder that is a regular file") << "file/out.csv"
+                                                         << "Not a directory";
+        QTest::newRow("a FIFO, named and left alone") << "fifo.csv"
+                                                      << "is a FIFO, not a regular file";
+    }
     void exportIntoAnUnwritablePlaceSaysWhy() {
+        QFETCH(QString, target);
+        QFETCH(QString, words);
         QVERIFY(store->Append(Fixture()));
         PlaceFile(dir->filePath("file"));
-        chosen = dir->filePath("file/out.csv");
+        QCOMPARE(mkfifo(QFile::encodeName(dir->filePath("fifo.csv")).constData(), 0600), 0);
+        chosen = dir->filePath(target);
         StatsWin window(*store, nullptr, Services());
         window.show();
         QString message;
@@ -296,6 +309,9 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
         QCOMPARE(script.handled, 1);
         QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)), qPrintable(message));
+        QVERIFY2(message.contains(words), qPrintable(message));
+        QVERIFY(QFileInfo(dir->filePath("fifo.csv")).exists() &&
+                !QFileInfo(dir->filePath("fifo.csv")).isFile());
     }
 
     void clearAsksFirstWithNoAsTheDefault_data() {

@@ -2,8 +2,8 @@
 #include "core/history/HistoryCsv.h"
 
 #include <QDateTime>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include "core/shared/FileSafety.h"
 
 QByteArray CsvField(const QString& text) {
     QByteArray bytes = text.toUtf8();
@@ -49,33 +49,5 @@ QByteArray GamesCsv(const std::vector<GameRecord>& games) {
 }
 
 Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& games) {
-    // QSaveFile would put a regular file in the place of a FIFO or a device node.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        return Failure{Failure::Step::CheckKind, path,
-                       target.isDir() ? "a folder" : "not a regular file"};
-    }
-    const QByteArray bytes = GamesCsv(games);
-    QSaveFile file(path);
-    // Unbuffered: a write that fails (a full disk) fails here with the system's reason; a
-    // buffered one would fail only inside commit(), which does not report it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
-    }
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return Failure{Failure::Step::Write, path, reason.toStdString()};
-        }
-        data += written;
-        left -= written;
-    }
-    if (!file.commit()) {
-        return Failure{Failure::Step::Replace, path, file.errorString().toStdString()};
-    }
-    return {};
+    return WriteWhole(path, GamesCsv(games));
 }

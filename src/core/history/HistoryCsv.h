@@ -21,7 +21,8 @@ QByteArray CsvLine(const QStringList& fields);
 // and time empty.
 QByteArray GamesCsv(const std::vector<GameRecord>& games);
 
-// Writes GamesCsv(games) to `path`. A file already there is replaced only once the new one has
-// been written whole and flushed; something there that is not a regular file (a FIFO, a
-// device, a folder) is refused and left as it is.
+// Writes GamesCsv(games) to `path` through WriteWhole: a file already there is replaced only
+// once the new one has been written whole and synced; a link is replaced, not written through;
+// something that is not a regular file (a FIFO, a device, a folder) is refused and left as
+// it is.
 Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& games);

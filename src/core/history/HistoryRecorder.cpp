@@ -2,15 +2,14 @@
 #include "core/history/HistoryRecorder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QMetaObject>
 #include <QThread>
 
 #include <deque>
 
 #include "core/history/PendingGames.h"
+#include "core/shared/FileSafety.h"
 
 namespace {
 
@@ -31,8 +30,8 @@ void AddPending(HistoryStore& store) {
     if (!store.IsOpen() || store.ReadOnly() || !QFile::exists(PendingPath(store))) {
         return;
     }
-    QLockFile lock(store.Path() + QLatin1String(kHistoryLockSuffix));
-    if (!lock.tryLock(kHistoryBusyTimeoutMs)) {
+    FileLock lock(store.Path());
+    if (!lock.Take()) {
         return;
     }
     const auto games = ReadPending(PendingPath(store));
@@ -42,20 +41,17 @@ void AddPending(HistoryStore& store) {
 }
 
 Result<void> KeepForNextStart(const HistoryStore& store, const std::vector<GameRecord>& games) {
-    QLockFile lock(store.Path() + QLatin1String(kHistoryLockSuffix));
-    if (!lock.tryLock(kHistoryBusyTimeoutMs)) {
-        return Failure{Failure::Step::Lock, store.Path(),
-                       lock.error() == QLockFile::LockFailedError
-                           ? "another copy of Zaprion keeps the history locked"
-                           : "the lock file beside the history cannot be made"};
+    FileLock lock(store.Path());
+    if (Result<void> locked = lock.Take(); !locked) {
+        return locked;
     }
     return KeepPending(PendingPath(store), games);
 }
 
 }  // namespace
 
-HistoryRecorder::HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent)
-    : QObject(parent), folder_(folder), tell_(std::move(tell)) {
+HistoryRecorder::HistoryRecorder(const QString& folder, Report report, QObject* parent)
+    : QObject(parent), folder_(folder), report_(std::move(report)) {
     // The worker opens the file first, so it counts as busy until then.
     writing_ = true;
     worker_.reset(QThread::create([this] { Work(); }));
@@ -85,13 +81,13 @@ bool HistoryRecorder::Flush(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && !writing_; });
 }
 
-void HistoryRecorder::TellOnOwnThread(const QString& message) {
+void HistoryRecorder::ReportOnOwnThread(const HistoryNews& news) {
     // Queued to this object's thread; dropped if the recorder is gone by then.
     QMetaObject::invokeMethod(
         this,
-        [this, message] {
-            if (tell_) {
-                tell_(message);
+        [this, news] {
+            if (report_) {
+                report_(news);
             }
         },
         Qt::QueuedConnection);
@@ -99,23 +95,34 @@ void HistoryRecorder::TellOnOwnThread(const QString& message) {
 
 void HistoryRecorder::Work() {
     bool told = false;
-    auto tell = [this, &told](const QString& message) {
+    auto report = [this, &told](const HistoryNews& news) {
         told = true;
-        TellOnOwnThread(message);
+        ReportOnOwnThread(news);
     };
+    std::unique_ptr<HistoryStore> store;
+    // Each opening tells what it found wrong with the file.
     auto open = [&] {
-        return std::make_unique<HistoryStore>(folder_, tell, HistoryStore::Check::Integrity);
-    };
-    std::unique_ptr<HistoryStore> store = open();
-    auto reportFailure = [&] {
-        if (!told) {
-            tell(QStringLiteral("The game history could not be saved to\n%1\n\nReason: %2\n\n"
-                                "Play goes on, and Zaprion will try again after the next game.")
-                     .arg(QDir::toNativeSeparators(store->Path()), store->LastError()));
+        store.reset();
+        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::Integrity);
+        if (store->Damaged()) {
+            report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
     };
+    auto reportFailure = [&](const Failure& failure) {
+        if (told) {
+            return;
+        }
+        if (store->ReadOnly()) {
+            report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
+        } else {
+            report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
+        }
+    };
+    open();
     if (!store->IsOpen()) {
-        reportFailure();
+        reportFailure(store->Opened().Error());
+    } else if (store->ReadOnly()) {
+        reportFailure({});
     }
     AddPending(*store);
 
@@ -135,12 +142,13 @@ void HistoryRecorder::Work() {
             // After a failure the file is opened and checked afresh: it may have been fixed,
             // or damaged.
             if (reopen || !store->IsOpen()) {
-                store.reset();
-                store = open();
+                open();
             }
-            reopen = !store->Append(std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+            const Result<void> appended =
+                store->Append(std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+            reopen = !appended;
             if (reopen) {
-                reportFailure();
+                reportFailure(appended.Error());
             } else {
                 unwritten.clear();
                 told = false;
@@ -166,19 +174,16 @@ void HistoryRecorder::Work() {
 void HistoryRecorder::KeepUnwritten(std::unique_ptr<HistoryStore>& store,
                                     const std::vector<GameRecord>& games) {
     // Another copy's write lock passes in moments; a history that stays unwritable does not.
-    QElapsedTimer waited;
-    waited.start();
-    while (!waited.hasExpired(kExitRetryMs)) {
-        QThread::msleep(kExitRetryStepMs);
-        store.reset();
-        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Tell{},
-                                               HistoryStore::Check::None);
-        if (store->ReadOnly()) {
-            break;
-        }
-        if (store->IsOpen() && store->Append(games)) {
-            return;
-        }
+    const Result<void> written = RetryUntil(
+        kExitRetryMs,
+        [&]() -> Result<void> {
+            store.reset();
+            store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::None);
+            return store->Append(games);
+        },
+        [&store](const Failure&) { return !store->ReadOnly(); }, kExitRetryStepMs);
+    if (written) {
+        return;
     }
     const Result<void> kept = KeepForNextStart(*store, games);
     if (!kept) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,12 +18,29 @@
 
 class QThread;
 
+// What the recorder has to tell the player; the windows word it.
+struct HistoryNews {
+    enum class Kind {
+        Damaged,      // the file was found damaged on opening; `damaged` says what became of it
+        NotRecorded,  // games could not be written; they are tried again with the next one
+        ReadOnly,     // the file is read but not written: games are not recorded
+    };
+    Kind kind = Kind::NotRecorded;
+    QString path;
+    std::optional<DamagedHistory> damaged;
+    std::optional<ReadOnlyHistory> readOnly;
+    std::optional<Failure> failure;
+};
+
 class HistoryRecorder : public QObject {
 public:
-    // The worker opens and checks folder/history.sqlite at once. `tell` runs on the thread
-    // that constructs the recorder (the GUI thread), from its event loop: for a damaged file
-    // kept aside, and once when games cannot be written (again only after a write succeeded).
-    HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent = nullptr);
+    using Report = std::function<void(const HistoryNews& news)>;
+
+    // The worker opens and checks folder/history.sqlite at once. `report` runs on the thread
+    // that constructs the recorder (the GUI thread), from its event loop: for a damaged file,
+    // a history that cannot be written, and once when games cannot be written (again only
+    // after a write succeeded).
+    HistoryRecorder(const QString& folder, Report report, QObject* parent = nullptr);
     // Writes what is still queued, then stops the worker. Games the history does not take
     // within a few seconds are kept in history.sqlite.pending, added at the next start.
     ~HistoryRecorder() override;
@@ -38,11 +56,11 @@ public:
 
 private:
     void Work();
-    void TellOnOwnThread(const QString& message);
+    void ReportOnOwnThread(const HistoryNews& news);
     void KeepUnwritten(std::unique_ptr<HistoryStore>& store, const std::vector<GameRecord>& games);
 
     const QString folder_;
-    HistoryStore::Tell tell_;
+    Report report_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -2,13 +2,9 @@
 #include "core/history/HistoryStore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -16,10 +12,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/shared/FileSafety.h"
+
 namespace {
 
-// history.sqlite.damaged, then .damaged.1 up to this.
-constexpr int kMaxAsideNumber = 99;
 // SQLite's primary result codes for a damaged file and for a file that is no database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
@@ -76,16 +72,6 @@ bool IsBusy(const QSqlError& error) {
 
 QString Reason(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// Something of that name is there, be it a file, a folder or a dangling link.
-bool Occupied(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 QVariant Nullable(const std::optional<Ticks>& ticks) {
@@ -184,90 +170,81 @@ private:
 
 }  // namespace
 
-HistoryStore::HistoryStore(const QString& folder, Tell tell, Check check)
+HistoryStore::HistoryStore(const QString& folder, Check check)
     : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
-      tell_(std::move(tell)),
       connectionName_(NextConnectionName()) {
-    Open(folder, check);
+    opened_ = Open(folder, check);
+    if (!opened_) {
+        Disconnect();
+    }
 }
 
 HistoryStore::~HistoryStore() {
     Disconnect();
 }
 
-bool HistoryStore::Fail(const QString& what, const QSqlError& error) {
-    busy_ = IsBusy(error);
-    return Fail(what, Reason(error));
+Failure HistoryStore::Failed(Failure::Step step, const QSqlError& error) const {
+    return Failed(step, Reason(error));
 }
 
-bool HistoryStore::Fail(const QString& what, const QString& why) {
-    error_ = why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
-    return false;
+Failure HistoryStore::Failed(Failure::Step step, const QString& reason) const {
+    return Failure{step, path_, reason.toStdString()};
 }
 
-void HistoryStore::Open(const QString& folder, Check check) {
-    if (!QDir().mkpath(folder)) {
-        Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), QString());
-        return;
+Result<void> HistoryStore::Open(const QString& folder, Check check) {
+    if (Result<void> made = MakeFolder(folder); !made) {
+        return made;
     }
     // SQLite would follow a link and write into whatever it names, and would block on a FIFO.
-    const QFileInfo info(path_);
-    if (info.isSymLink()) {
-        Fail(QStringLiteral("it is a symbolic link, and Zaprion does not write through links"),
-             QString());
-        return;
+    const FileKind kind = KindOf(path_);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
     }
-    if (info.isDir()) {
-        Fail(QStringLiteral("it is a folder"), QString());
-        return;
-    }
-    if (info.exists() && !info.isFile()) {
-        Fail(QStringLiteral("it is not a regular file"), QString());
-        return;
-    }
-    if (info.exists()) {
+    if (kind == FileKind::Regular) {
         QFile probe(path_);
         if (!probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
             readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NotWritable, 0, probe.errorString()};
         }
     }
-    if (!Connect()) {
-        return;
+    if (Result<void> connected = Connect(); !connected) {
+        return connected;
     }
     // Held from deciding that the file is damaged until its fresh successor is ready, so
     // that no other copy of the game moves that successor aside in its turn.
-    QLockFile asideLock(path_ + QLatin1String(kHistoryLockSuffix));
+    FileLock asideLock(path_);
     if (check == Check::Integrity && !readOnly_) {
-        QString damage;
-        if (!Intact(&damage)) {
-            if (damage.isEmpty() || !asideLock.tryLock(kHistoryBusyTimeoutMs)) {
-                if (!damage.isEmpty()) {
-                    Fail(QStringLiteral("the damaged history is being replaced by another copy "
-                                        "of Zaprion"),
-                         QString());
-                }
-                Disconnect();
-                return;
+        Result<QString> damage = Damage();
+        if (!damage) {
+            return damage.Error();
+        }
+        if (!damage->isEmpty()) {
+            if (Result<void> locked = asideLock.Take(); !locked) {
+                return locked;
             }
             // What was found damaged may already have been moved aside and replaced by
             // another copy: the file now at the name is what is judged.
             Disconnect();
-            if (!Connect() ||
-                (!Intact(&damage) && (damage.isEmpty() || !KeepAside(damage) || !Connect()))) {
-                Disconnect();
-                return;
+            if (Result<void> connected = Connect(); !connected) {
+                return connected;
+            }
+            damage = Damage();
+            if (!damage) {
+                return damage.Error();
+            }
+            if (!damage->isEmpty()) {
+                if (Result<void> moved = MoveAside(*damage); !moved) {
+                    return moved;
+                }
+                if (Result<void> connected = Connect(); !connected) {
+                    return connected;
+                }
             }
         }
     }
-    if (!PrepareSchema()) {
-        Disconnect();
-        return;
-    }
-    ready_ = true;
-    error_.clear();
+    return PrepareSchema();
 }
 
-bool HistoryStore::Connect() {
+Result<void> HistoryStore::Connect() {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path_);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs);
@@ -281,13 +258,12 @@ bool HistoryStore::Connect() {
     }
     db_.setConnectOptions(options);
     if (!db_.open()) {
-        return Fail(QStringLiteral("it cannot be opened"), Reason(db_.lastError()));
+        return Failed(Failure::Step::OpenDatabase, db_.lastError());
     }
-    return true;
+    return {};
 }
 
 void HistoryStore::Disconnect() {
-    ready_ = false;
     if (db_.isValid()) {
         db_.close();
     }
@@ -297,7 +273,7 @@ void HistoryStore::Disconnect() {
     }
 }
 
-bool HistoryStore::Intact(QString* damage) {
+Result<QString> HistoryStore::Damage() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     QString firstProblem;
@@ -311,84 +287,50 @@ bool HistoryStore::Intact(QString* damage) {
     }
     if (query.lastError().isValid()) {
         if (IsDamage(query.lastError())) {
-            *damage = Reason(query.lastError());
-        } else {
-            Fail(QStringLiteral("it cannot be checked"), Reason(query.lastError()));
+            return Reason(query.lastError());
         }
-        return false;
+        return Failed(Failure::Step::Read, query.lastError());
     }
-    *damage = firstProblem;
-    return firstProblem.isEmpty();
+    return firstProblem;
 }
 
-bool HistoryStore::KeepAside(const QString& damage) {
+Result<void> HistoryStore::MoveAside(const QString& damage) {
     Disconnect();
-    QString aside;
-    for (int n = 0; n <= kMaxAsideNumber && aside.isEmpty(); ++n) {
-        QString candidate = path_ + QStringLiteral(".damaged");
-        if (n > 0) {
-            candidate += QLatin1Char('.') + QString::number(n);
-        }
-        if (!Occupied(candidate) && !Occupied(candidate + QStringLiteral("-wal"))) {
-            aside = candidate;
-        }
+    damaged_ = DamagedHistory{damage, {}, {}};
+    const Result<QString> aside = KeepAside(path_);
+    if (!aside) {
+        damaged_->notMoved = aside.Error();
+        return aside.Error();
     }
-    QString reason = QStringLiteral("every name for a kept copy is already taken");
-    if (!aside.isEmpty()) {
-        QFile file(path_);
-        if (file.rename(aside)) {
-            reason.clear();
-        } else {
-            reason = file.errorString();
-        }
-    }
-    const QString head = QStringLiteral("The game history could not be read from\n%1\n(%2).\n\n")
-                             .arg(Shown(path_), damage);
-    if (!reason.isEmpty()) {
-        Fail(QStringLiteral("the damaged history could not be moved aside"), reason);
-        if (tell_) {
-            tell_(head + QStringLiteral("It could not be moved aside (%1), so games are not "
-                                        "recorded until it is moved or deleted.")
-                             .arg(reason));
-        }
-        return false;
-    }
+    damaged_->keptAs = *aside;
     // Its journal belongs to it; SQLite finds a database's journal by adding -wal to its
     // name, and a stale one must never meet the fresh file.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QString journal = path_ + QLatin1String(suffix);
-        if (Occupied(journal)) {
-            QFile::rename(journal, aside + QLatin1String(suffix));
+        if (KindOf(journal) != FileKind::Missing) {
+            QFile::rename(journal, *aside + QLatin1String(suffix));
             QFile::remove(journal);
         }
     }
     QFile::remove(path_ + QStringLiteral("-shm"));
-    if (tell_) {
-        tell_(head + QStringLiteral("A new, empty history has been started. The old file has been "
-                                    "kept as\n%1")
-                         .arg(Shown(aside)));
-    }
-    return true;
+    return {};
 }
 
-bool HistoryStore::PrepareSchema() {
+Result<void> HistoryStore::PrepareSchema() {
     // Copies of the game starting together on a new file meet while one of them switches it
     // to WAL, and SQLite then answers "locked" at once instead of waiting: try again.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        busy_ = false;
-        if (TryPrepareSchema()) {
-            return true;
-        }
-        if (!busy_ || waited.elapsed() > kHistoryBusyTimeoutMs) {
-            return false;
-        }
-        QThread::msleep(10);
-    }
+    bool busy = false;
+    return RetryUntil(
+        kHistoryBusyTimeoutMs, [this, &busy] { return TryPrepareSchema(&busy); },
+        [&busy](const Failure&) { return busy; }, 10);
 }
 
-bool HistoryStore::TryPrepareSchema() {
+Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
+    *busy = false;
+    const auto failed = [this, busy](const QSqlError& error) {
+        *busy = IsBusy(error);
+        return Failed(Failure::Step::Query, error);
+    };
     QSqlQuery query(db_);
     auto version = [&query]() -> int {
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
@@ -403,14 +345,14 @@ bool HistoryStore::TryPrepareSchema() {
         unchanging_ = true;
         query = QSqlQuery();
         Disconnect();
-        if (!Connect()) {
-            return false;
+        if (Result<void> connected = Connect(); !connected) {
+            return connected;
         }
         query = QSqlQuery(db_);
         found = version();
     }
     if (found < 0) {
-        return Fail(QStringLiteral("its version cannot be read"), query.lastError());
+        return failed(query.lastError());
     }
     version_ = found;
     // A later version's file is its own to migrate, and may mean something else by what it
@@ -422,19 +364,19 @@ bool HistoryStore::TryPrepareSchema() {
         return Connect();
     }
     if (readOnly_) {
-        return true;
+        return {};
     }
     // Persistent in the file; a file system without shared memory keeps its old journal.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
         !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
-        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
+        return failed(query.lastError());
     }
     if (found == kHistorySchemaVersion) {
-        return true;
+        return {};
     }
     Transaction transaction(db_, "BEGIN IMMEDIATE");
     if (!transaction.begun()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+        return failed(transaction.error());
     }
     // Another copy of the game may have upgraded it meanwhile.
     found = version();
@@ -453,14 +395,14 @@ bool HistoryStore::TryPrepareSchema() {
         done = done &&
                query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion));
         if (!done) {
-            return Fail(QStringLiteral("it cannot be upgraded"), query.lastError());
+            return failed(query.lastError());
         }
     }
     if (!transaction.Commit()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+        return failed(transaction.error());
     }
     version_ = std::max(found, kHistorySchemaVersion);
-    return true;
+    return {};
 }
 
 QString HistoryStore::GameColumns() const {
@@ -471,34 +413,44 @@ QString HistoryStore::GameColumns() const {
                                "'flushed'");
 }
 
-bool HistoryStore::Append(const std::vector<GameRecord>& games) {
+Result<void> HistoryStore::Writable() const {
+    if (!opened_) {
+        return opened_;
+    }
+    if (readOnly_) {
+        return Failed(Failure::Step::Write, readOnly_->why == ReadOnlyHistory::Why::NewerVersion
+                                                ? QStringLiteral("a newer version wrote it")
+                                                : readOnly_->reason);
+    }
+    return {};
+}
+
+Result<void> HistoryStore::Append(const std::vector<GameRecord>& games) {
     return Insert(games, false);
 }
 
-bool HistoryStore::AppendMissing(const std::vector<GameRecord>& games) {
+Result<void> HistoryStore::AppendMissing(const std::vector<GameRecord>& games) {
     return Insert(games, true);
 }
 
-bool HistoryStore::Insert(const std::vector<GameRecord>& games, bool skipPresent) {
-    if (!ready_) {
-        return false;
-    }
-    if (readOnly_) {
-        return Fail(QStringLiteral("it is open only for reading"), QString());
+Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool skipPresent) {
+    if (Result<void> writable = Writable(); !writable) {
+        return writable;
     }
     // As in PrepareSchema: a lock SQLite does not wait for is waited for here.
-    QElapsedTimer waited;
-    waited.start();
     std::optional<Transaction> transaction;
-    for (;;) {
-        transaction.emplace(db_, "BEGIN IMMEDIATE");
-        if (transaction->begun()) {
-            break;
-        }
-        if (!IsBusy(transaction->error()) || waited.elapsed() > kHistoryBusyTimeoutMs) {
-            return Fail(QStringLiteral("it cannot be written"), transaction->error());
-        }
-        QThread::msleep(10);
+    Result<void> begun = RetryUntil(
+        kHistoryBusyTimeoutMs,
+        [&]() -> Result<void> {
+            transaction.emplace(db_, "BEGIN IMMEDIATE");
+            if (!transaction->begun()) {
+                return Failed(Failure::Step::Write, transaction->error());
+            }
+            return {};
+        },
+        [&transaction](const Failure&) { return IsBusy(transaction->error()); }, 10);
+    if (!begun) {
+        return begun;
     }
     const QString values = QStringLiteral(
         ":finished, :outcome, :ticks, :input, :timing, :place, "
@@ -525,37 +477,31 @@ bool HistoryStore::Insert(const std::vector<GameRecord>& games, bool skipPresent
                          {":timing", TimingName(game.timing)},
                          {":place", game.place},
                          {":onset", OnsetName(game.onset)}})) {
-            return Fail(QStringLiteral("a game cannot be written"), Reason(insert.error()));
+            return Failed(Failure::Step::Write, insert.error());
         }
     }
     if (!transaction->Commit()) {
-        return Fail(QStringLiteral("the games cannot be written"), transaction->error());
+        return Failed(Failure::Step::Write, transaction->error());
     }
-    return true;
+    return {};
 }
 
-bool HistoryStore::Clear() {
-    if (!ready_) {
-        return false;
-    }
-    if (readOnly_) {
-        return Fail(QStringLiteral("it is open only for reading"), QString());
+Result<void> HistoryStore::Clear() {
+    if (Result<void> writable = Writable(); !writable) {
+        return writable;
     }
     QSqlQuery query(db_);
     if (!query.exec(QStringLiteral("DELETE FROM games"))) {
-        return Fail(QStringLiteral("the games cannot be deleted"), Reason(query.lastError()));
+        return Failed(Failure::Step::Write, query.lastError());
     }
-    return true;
+    return {};
 }
 
-std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
-    if (!ready_) {
-        return std::nullopt;
+Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
+    if (!opened_) {
+        return opened_.Error();
     }
-    auto fail = [this](const QSqlError& error) -> std::optional<HistoryAggregates> {
-        Fail(QStringLiteral("the history cannot be read"), Reason(error));
-        return std::nullopt;
-    };
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
     // One snapshot of the file, whatever another copy of the game appends meanwhile.
     Transaction transaction(db_, "BEGIN");
     if (!transaction.begun()) {
@@ -613,10 +559,10 @@ std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     return a;
 }
 
-std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
-                                                                 std::optional<GamesCursor> after) {
-    if (!ready_) {
-        return std::nullopt;
+Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
+                                                          std::optional<GamesCursor> after) {
+    if (!opened_) {
+        return opened_.Error();
     }
     // (finished_utc, id) orders the games even when two finish in the same millisecond.
     const QString where =
@@ -629,8 +575,7 @@ std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
             : page.Run({{":limit", limit}});
     if (!ran) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, page.error());
     }
     std::vector<StoredGame> games;
     while (page.query().next()) {
@@ -639,21 +584,19 @@ std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
         }
     }
     if (page.error().isValid()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, page.error());
     }
     return games;
 }
 
-std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
-    if (!ready_) {
-        return std::nullopt;
+Result<std::vector<GameRecord>> HistoryStore::AllGames() {
+    if (!opened_) {
+        return opened_.Error();
     }
     Statement all(
         db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id").arg(GameColumns()));
     if (!all.Run()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, all.error());
     }
     std::vector<GameRecord> games;
     while (all.query().next()) {
@@ -662,8 +605,7 @@ std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
         }
     }
     if (all.error().isValid()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, all.error());
     }
     return games;
 }

@@ -2,7 +2,6 @@
 #include "core/history/PendingGames.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -11,6 +10,15 @@
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
+
+#include "core/shared/FileSafety.h"
+
+namespace {
+
+// Far more games than a history left unwritable for years would gather.
+constexpr qint64 kMaxPendingBytes = qint64(64) << 20;
+
+}  // namespace
 
 QByteArray PendingLine(const GameRecord& game) {
     QByteArrayList fields{QByteArray::number(game.finishedUtcMs),
@@ -63,9 +71,9 @@ Result<void> KeepPending(const QString& path, const std::vector<GameRecord>& gam
     for (const GameRecord& game : games) {
         bytes += PendingLine(game);
     }
-    const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile())) {
-        return Failure{Failure::Step::CheckKind, path, "not a regular file"};
+    const FileKind kind = KindOf(path);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        return Failure{Failure::Step::CheckKind, path, KindName(path)};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
@@ -87,20 +95,16 @@ Result<void> KeepPending(const QString& path, const std::vector<GameRecord>& gam
 }
 
 Result<std::vector<GameRecord>> ReadPending(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        return std::vector<GameRecord>{};
-    }
-    if (info.isSymLink() || !info.isFile()) {
-        return Failure{Failure::Step::CheckKind, path, "not a regular file"};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
+    bool missing = false;
+    const Result<QByteArray> bytes = ReadHead(path, kMaxPendingBytes, &missing);
+    if (!bytes) {
+        if (missing) {
+            return std::vector<GameRecord>{};
+        }
+        return bytes.Error();
     }
     std::vector<GameRecord> games;
-    const QByteArray bytes = file.readAll();
-    for (const QByteArray& line : bytes.split('\n')) {
+    for (const QByteArray& line : bytes->split('\n')) {
         if (auto game = GameFromPendingLine(line)) {
             games.push_back(*game);
         }

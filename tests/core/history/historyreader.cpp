@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     HistoryStore store(QString::fromLocal8Bit(argv[1]));
     std::printf("open %d\n", store.IsOpen() ? 1 : 0);
     if (!store.IsOpen()) {
-        std::printf("error %s\n", qPrintable(store.LastError()));
+        std::printf("error %s\n", store.Opened().Reason().c_str());
         return 0;
     }
     if (const auto& readOnly = store.ReadOnly()) {

@@ -116,9 +116,9 @@ private slots:
             << "full" << 5000 << "No space left on device";
         QTest::newRow("a file-size limit: the old file kept")
             << "limit" << 5000 << "File too large";
-        QTest::newRow("a FIFO is left a FIFO") << "fifo" << 4 << "not a regular file";
-        QTest::newRow("a device node is left a device") << "device" << 4 << "not a regular file";
-        QTest::newRow("a folder") << "folder" << 4 << "folder";
+        QTest::newRow("a FIFO is left a FIFO") << "fifo" << 4 << "FIFO";
+        QTest::newRow("a device node is left a device") << "device" << 4 << "device";
+        QTest::newRow("a folder") << "folder" << 4 << "directory";
     }
     void exportTargets() {
         QFETCH(QString, target);
@@ -175,11 +175,16 @@ private slots:
             return;
         }
         QVERIFY(!exported);
+        QCOMPARE(exported.Error().file, path);
         QVERIFY2(QString::fromStdString(exported.Reason()).contains(refused),
                  exported.Reason().c_str());
         if (target == QLatin1String("full") || target == QLatin1String("limit")) {
+            QCOMPARE(exported.Error().step, Failure::Step::Write);
             QCOMPARE(ReadBytes(path), old);
-        } else if (target == QLatin1String("fifo")) {
+            return;
+        }
+        QCOMPARE(exported.Error().step, Failure::Step::CheckKind);
+        if (target == QLatin1String("fifo")) {
             QVERIFY(S_ISFIFO(st.st_mode));
         } else if (target == QLatin1String("device")) {
             QVERIFY(S_ISCHR(st.st_mode));

@@ -117,10 +117,10 @@ private slots:
         QFETCH(QString, games);
         QTemporaryDir dir;
         HistoryStore store(dir.path());
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(store.Append(Games(games)));
         const auto snapshot = store.Snapshot(Now());
-        QVERIFY2(snapshot, qPrintable(store.LastError()));
+        QVERIFY2(snapshot, snapshot.Reason().c_str());
         const HistoryFigures figures = ComputeFigures(*snapshot);
 
         QFETCH(double, foulShare);

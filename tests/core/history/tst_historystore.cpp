@@ -39,6 +39,11 @@ std::vector<GameRecord> SampleGames() {
     };
 }
 
+std::optional<std::vector<GameRecord>> AllOf(HistoryStore& store) {
+    const Result<std::vector<GameRecord>> games = store.AllGames();
+    return games ? std::optional(*games) : std::nullopt;
+}
+
 QString FileIn(const QTemporaryDir& dir) {
     return dir.filePath(QLatin1String(kHistoryFileName));
 }
@@ -69,22 +74,21 @@ class TestHistoryStore : public QObject {
 private slots:
     void roundTrip() {
         QTemporaryDir dir;
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QCOMPARE(store.Path(), FileIn(dir));
         QVERIFY(store.Append(SampleGames()));
 
         // Another connection, as a later run would be, reads the same games.
         HistoryStore again(dir.path());
-        QCOMPARE(again.AllGames(), std::optional(SampleGames()));
+        QCOMPARE(AllOf(again), std::optional(SampleGames()));
         const auto recent = again.RecentGames(10);
         QVERIFY(recent);
         QCOMPARE(recent->size(), std::size_t(4));
         for (std::size_t i = 0; i < recent->size(); ++i) {
             QCOMPARE((*recent)[i].game, SampleGames()[3 - i]);
         }
-        QVERIFY(told.isEmpty());
+        QVERIFY(!store.Damaged());
 
         RawHistory raw(FileIn(dir));
         QCOMPARE(raw.Value("PRAGMA user_version").toInt(), kHistorySchemaVersion);
@@ -100,9 +104,11 @@ private slots:
         std::vector<GameRecord> games = SampleGames();
         // Place 11 does not exist, so the database refuses the row and with it the batch.
         games.push_back(GameRecord::Stop(30, PressInput::Mouse, PressTiming::EventStamp, 11));
-        QVERIFY(!store.Append(games));
-        QVERIFY(!store.LastError().isEmpty());
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        const Result<void> refused = store.Append(games);
+        QVERIFY(!refused);
+        QCOMPARE(refused.Error().step, Failure::Step::Write);
+        QVERIFY(!refused.Reason().empty());
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(store.AllGames()->size(), std::size_t(4));
     }
@@ -112,7 +118,7 @@ private slots:
         HistoryStore store(dir.path());
         QVERIFY(store.Append(SampleGames()));
         QVERIFY(store.Clear());
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 0);
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(FileIn(dir)), 4);
@@ -182,11 +188,10 @@ private slots:
                 QVERIFY(raw.Exec(sql));
             }
         }
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(!store.ReadOnly());
-        QVERIFY(told.isEmpty());
+        QVERIFY(!store.Damaged());
         const auto kept = store.AllGames();
         QCOMPARE(int(kept->size()), rows);
         // Every game of an older file was timed from the flush.
@@ -225,7 +230,7 @@ private slots:
         }
         const QByteArray before = ReadBytes(FileIn(dir));
         HistoryStore store(dir.path());
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(store.ReadOnly());
         QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::NewerVersion);
         QCOMPARE(store.ReadOnly()->version, 3);
@@ -250,9 +255,9 @@ private slots:
         QTest::newRow("a dangling link") << "dangling"
                                          << "symbolic link";
         QTest::newRow("a FIFO") << "fifo"
-                                << "not a regular file";
+                                << "FIFO";
         QTest::newRow("a folder") << "folder"
-                                  << "folder";
+                                  << "directory";
     }
     void notARegularFileIsLeftAlone() {
         QFETCH(QString, kind);
@@ -277,7 +282,10 @@ private slots:
 
         HistoryStore store(dir.path());
         QVERIFY(!store.IsOpen());
-        QVERIFY2(store.LastError().contains(words), qPrintable(store.LastError()));
+        QCOMPARE(store.Opened().Error().step, Failure::Step::CheckKind);
+        QCOMPARE(store.Opened().Error().file, FileIn(dir));
+        QVERIFY2(QString::fromStdString(store.Opened().Reason()).contains(words),
+                 store.Opened().Reason().c_str());
         QVERIFY(!store.Append(SampleGames()));
         QCOMPARE(ReadBytes(other), before);
         QCOMPARE(
@@ -364,18 +372,17 @@ private slots:
         }
         const QString aside = firstNameTaken ? earlier + QStringLiteral(".1") : earlier;
 
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(path) + QLatin1Char('\n')),
-                 qPrintable(told[0]));
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(aside)), qPrintable(told[0]));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(store.Damaged());
+        QVERIFY(!store.Damaged()->damage.isEmpty());
+        QCOMPARE(store.Damaged()->keptAs, aside);
+        QVERIFY(!store.Damaged()->notMoved);
         QCOMPARE(ReadBytes(aside), original);
         if (firstNameTaken) {
             QCOMPARE(ReadBytes(earlier), QByteArray("an earlier one"));
         }
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(path), 4);
     }
@@ -481,29 +488,28 @@ private slots:
             total += rows;
             QCOMPARE(raw.Value("SELECT COUNT(*) FROM games").toLongLong(), total);
         }
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        HistoryStore store(dir.path());
         QVERIFY(store.IsOpen());
-        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        QVERIFY(!store.Damaged());
         qInfo("%d kills, %lld games kept", kills, total);
     }
 
     void recorderWritesEveryGameInOrder() {
         QTemporaryDir dir;
-        QStringList told;
+        QList<HistoryNews> told;
         std::vector<GameRecord> games;
         for (int i = 0; i < 200; ++i) {
             games.push_back(GameRecord::Stop(static_cast<Ticks>(i), PressInput::Mouse,
                                              PressTiming::EventStamp, 0, kJune2024 + i));
         }
         {
-            HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+            HistoryRecorder recorder(dir.path(), [&told](const HistoryNews& n) { told << n; });
             QCOMPARE(recorder.Folder(), dir.path());
             for (std::size_t i = 0; i < 150; ++i) {
                 recorder.Record(games[i]);
             }
             QVERIFY(recorder.Flush());
-            HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
+            HistoryStore reader(dir.path(), HistoryStore::Check::None);
             QCOMPARE(reader.AllGames()->size(), std::size_t(150));
             // The rest only queued: the recorder writes them before it goes.
             for (std::size_t i = 150; i < games.size(); ++i) {
@@ -511,22 +517,21 @@ private slots:
             }
         }
         HistoryStore reader(dir.path());
-        QCOMPARE(reader.AllGames(), std::optional(games));
+        QCOMPARE(AllOf(reader), std::optional(games));
         QCoreApplication::processEvents();
         QVERIFY(told.isEmpty());
     }
 
     void recorderTellsOnceOnTheGuiThread_data() {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("a folder that cannot be made") << "folder"
-                                                      << "could not be saved";
-        QTest::newRow("a damaged file, kept aside") << "damaged"
-                                                    << "kept as";
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a folder that cannot be made")
+            << "folder" << int(HistoryNews::Kind::NotRecorded);
+        QTest::newRow("a damaged file, kept aside") << "damaged" << int(HistoryNews::Kind::Damaged);
     }
     void recorderTellsOnceOnTheGuiThread() {
         QFETCH(QString, fault);
-        QFETCH(QString, words);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         QString folder = dir.path();
         if (fault == QLatin1String("folder")) {
@@ -536,10 +541,10 @@ private slots:
         } else {
             WriteBytes(FileIn(dir), "not a database");
         }
-        QStringList told;
+        QList<HistoryNews> told;
         QList<QThread*> threads;
-        HistoryRecorder recorder(folder, [&](const QString& m) {
-            told << m;
+        HistoryRecorder recorder(folder, [&](const HistoryNews& n) {
+            told << n;
             threads << QThread::currentThread();
         });
         for (int i = 0; i < 3; ++i) {
@@ -550,10 +555,15 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(told.size(), 1);
         QCOMPARE(threads[0], QThread::currentThread());
-        QVERIFY2(told[0].contains(words), qPrintable(told[0]));
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(folder)), qPrintable(told[0]));
+        QCOMPARE(int(told[0].kind), kind);
+        QCOMPARE(told[0].path, QDir(folder).filePath(QLatin1String(kHistoryFileName)));
         if (fault == QLatin1String("damaged")) {
+            QVERIFY(told[0].damaged);
+            QCOMPARE(told[0].damaged->keptAs, FileIn(dir) + QStringLiteral(".damaged"));
             QCOMPARE(RowCount(FileIn(dir)), 3);
+        } else {
+            QVERIFY(told[0].failure);
+            QCOMPARE(told[0].failure->step, Failure::Step::CreateFolder);
         }
     }
 
@@ -561,8 +571,8 @@ private slots:
         QTemporaryDir dir;
         const GameRecord first = SampleGames()[0];
         const GameRecord second = SampleGames()[1];
-        QStringList told;
-        HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+        QList<HistoryNews> told;
+        HistoryRecorder recorder(dir.path(), [&told](const HistoryNews& n) { told << n; });
         QVERIFY(recorder.Flush());
         {
             // Another copy holds the write lock for longer than the busy timeout.
@@ -570,14 +580,16 @@ private slots:
             QVERIFY(other.Exec("BEGIN IMMEDIATE"));
             recorder.Record(first);
             QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 4 * kHistoryBusyTimeoutMs);
-            QVERIFY2(told[0].contains("could not be saved"), qPrintable(told[0]));
+            QCOMPARE(told[0].kind, HistoryNews::Kind::NotRecorded);
+            QVERIFY(told[0].failure);
+            QCOMPARE(told[0].failure->step, Failure::Step::Write);
             QVERIFY(other.Exec("ROLLBACK"));
         }
         // The game that failed is written with the next one.
         recorder.Record(second);
         QVERIFY(recorder.Flush());
-        HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
-        QCOMPARE(reader.AllGames(), std::optional(std::vector<GameRecord>{first, second}));
+        HistoryStore reader(dir.path(), HistoryStore::Check::None);
+        QCOMPARE(AllOf(reader), std::optional(std::vector<GameRecord>{first, second}));
         QCoreApplication::processEvents();
         QCOMPARE(told.size(), 1);
     }
@@ -611,8 +623,8 @@ private slots:
             HistoryRecorder recorder(dir.path(), {});
             QVERIFY(recorder.Flush());
         }
-        HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
-        QCOMPARE(reader.AllGames(), std::optional(games));
+        HistoryStore reader(dir.path(), HistoryStore::Check::None);
+        QCOMPARE(AllOf(reader), std::optional(games));
         QVERIFY(!QFileInfo::exists(pending));
     }
 
