@@ -411,19 +411,30 @@ private slots:
 
     // Both copies find the same damaged file at start: only one moves it aside, and the other
     // never moves that copy's fresh history after it, so every game of both lands in one file.
+    // The damage lies deep in a large file, so that checking it takes long enough for the
+    // second copy to open the old file before the first has moved it, and to finish its check
+    // after the first has started the fresh one.
     void twoCopiesOnADamagedHistoryLoseNoGame() {
-        constexpr int kRounds = 6;
+        constexpr int kRounds = 3;
         constexpr int kGames = 40;
+        QTemporaryDir source;
+        {
+            HistoryStore store(source.path());
+            QVERIFY(store.Append(std::vector<GameRecord>(200000, SampleGames()[0])));
+        }
+        QByteArray damaged = ReadBytes(FileIn(source));
+        QVERIFY(damaged.size() > 1024 * 4096);
+        damaged.replace(damaged.size() / 2 / 4096 * 4096, 4096, QByteArray(4096, '\x5A'));
         for (int round = 0; round < kRounds; ++round) {
             QTemporaryDir dir;
-            const QByteArray damaged =
-                QByteArray("These are not the games you are looking for.\n").repeated(200);
             WriteBytes(FileIn(dir), damaged);
             QProcess first;
             QProcess second;
             for (auto [process, tag] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
                 process->start(QStringLiteral(HISTORYAPPENDER_PATH),
                                {dir.path(), QString::number(tag), QString::number(kGames)});
+                QVERIFY(process->waitForStarted());
+                QTest::qSleep(20);
             }
             for (QProcess* process : {&first, &second}) {
                 QVERIFY(process->waitForFinished(120000));
@@ -432,7 +443,9 @@ private slots:
             }
             QCOMPARE(RowCount(FileIn(dir), TagRange(1)), kGames);
             QCOMPARE(RowCount(FileIn(dir), TagRange(2)), kGames);
+            // Moved aside once, with the journal SQLite made for it while checking it.
             QStringList aside = QDir(dir.path()).entryList({"history.sqlite.damaged*"});
+            aside.removeAll("history.sqlite.damaged-wal");
             QCOMPARE(aside, QStringList{"history.sqlite.damaged"});
             QCOMPARE(ReadBytes(FileIn(dir) + QStringLiteral(".damaged")), damaged);
         }
