@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <cstdio>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "core/history/PendingGames.h"
 #include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
@@ -34,5 +36,19 @@ int main(int argc, char* argv[]) {
     ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);
     window = &mainWindow;
     mainWindow.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (history) {
+        history->Stop();
+        // The window is gone: standard error is the last place left to say it.
+        if (const auto& unsaved = history->UnsavedGames()) {
+            std::fprintf(stderr,
+                         "zaprion: %zu games could not be recorded, nor kept for the next "
+                         "start (%s):\n",
+                         unsaved->games.size(), qPrintable(HistoryFailureText(unsaved->failure)));
+            for (const GameRecord& game : unsaved->games) {
+                std::fputs(PendingLine(game).constData(), stderr);
+            }
+        }
+    }
+    return status;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/history/HistoryRecorder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QThread>
@@ -60,6 +59,10 @@ HistoryRecorder::HistoryRecorder(const QString& folder, Report report, QObject* 
 }
 
 HistoryRecorder::~HistoryRecorder() {
+    Stop();
+}
+
+void HistoryRecorder::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -185,19 +188,7 @@ void HistoryRecorder::KeepUnwritten(std::unique_ptr<HistoryStore>& store,
     if (written) {
         return;
     }
-    const Result<void> kept = KeepForNextStart(*store, games);
-    if (!kept) {
-        // The window is gone: standard error is the last place left to say it.
-        qWarning("%zu games could not be written to %s nor kept in %s (%s); they are:\n%s",
-                 games.size(), qPrintable(QDir::toNativeSeparators(store->Path())),
-                 qPrintable(QDir::toNativeSeparators(PendingPath(*store))), kept.Reason().c_str(),
-                 [&games] {
-                     QByteArray lines;
-                     for (const GameRecord& game : games) {
-                         lines += PendingLine(game);
-                     }
-                     return lines;
-                 }()
-                     .constData());
+    if (Result<void> kept = KeepForNextStart(*store, games); !kept) {
+        unsaved_ = Unsaved{games, kept.Error()};
     }
 }

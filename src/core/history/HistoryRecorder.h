@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/history/GameRecord.h"
@@ -41,9 +42,19 @@ public:
     // a history that cannot be written, and once when games cannot be written (again only
     // after a write succeeded).
     HistoryRecorder(const QString& folder, Report report, QObject* parent = nullptr);
-    // Writes what is still queued, then stops the worker. Games the history does not take
-    // within a few seconds are kept in history.sqlite.pending, added at the next start.
+    // Stop().
     ~HistoryRecorder() override;
+
+    // Writes what is still queued, then stops the worker; Record() is not called after it.
+    // Games the history does not take within a few seconds are kept in history.sqlite.pending,
+    // added at the next start; what cannot be kept there either is Unsaved() afterwards.
+    void Stop();
+    // Games neither written nor kept for the next start, and why, once stopped.
+    struct Unsaved {
+        std::vector<GameRecord> games;
+        Failure failure;
+    };
+    const std::optional<Unsaved>& UnsavedGames() const { return unsaved_; }
 
     // Queues the game; never waits for the database.
     void Record(const GameRecord& game);
@@ -70,4 +81,6 @@ private:
     bool stopping_ = false;
 
     std::unique_ptr<QThread> worker_;
+    // Written by the worker before it ends, read after Stop() has waited for it.
+    std::optional<Unsaved> unsaved_;
 };

@@ -641,6 +641,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(pending));
     }
 
+    // Nowhere to write them, not even beside the history: the games are handed back at the end
+    // for the program to show, never dropped unseen.
+    void gamesThatCannotBeKeptAreHandedBack() {
+        QTemporaryDir dir;
+        // Under a regular file: not even root can make the folder.
+        WriteBytes(dir.filePath("file"), "x");
+        HistoryRecorder recorder(dir.filePath("file/history"), {});
+        const std::vector<GameRecord> games{SampleGames()[0], SampleGames()[1]};
+        for (const GameRecord& game : games) {
+            recorder.Record(game);
+        }
+        recorder.Stop();
+        QVERIFY(recorder.UnsavedGames());
+        QCOMPARE(recorder.UnsavedGames()->games, games);
+        QVERIFY(!recorder.UnsavedGames()->failure.reason.empty());
+    }
+
     void pendingLinesReadBack_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("valid");
