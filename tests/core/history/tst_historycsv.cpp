@@ -152,7 +152,9 @@ private slots:
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (target == QLatin1String("device")) {
             // A copy of /dev/full.
-            QCOMPARE(mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)), 0);
+            if (mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+                QSKIP("no device node can be made here");
+            }
         } else if (target == QLatin1String("folder")) {
             QVERIFY(QDir(mountPoint).mkdir("games.csv"));
         }
