@@ -19,6 +19,7 @@
 
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "ui/HistoryWording.h"
 #include "ui/StatsWin.h"
 #include "ui/Toolkit.h"
 
@@ -60,8 +61,9 @@ bool Fill(HistoryStore& store, int count) {
     for (std::size_t i = 0; i < games.size(); i += kBatch) {
         const auto end =
             games.begin() + static_cast<std::ptrdiff_t>(std::min(i + kBatch, games.size()));
-        if (!store.Append(std::vector<GameRecord>(games.begin() + i, end))) {
-            std::fprintf(stderr, "filling: %s\n", qPrintable(store.LastError()));
+        const Result<void> appended = store.Append(std::vector<GameRecord>(games.begin() + i, end));
+        if (!appended) {
+            std::fprintf(stderr, "filling: %s\n", appended.Reason().c_str());
             return false;
         }
     }
@@ -87,7 +89,7 @@ double Ms(const QElapsedTimer& timer) {
 double OpenWindow(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
-    HistoryStore store(folder, {}, HistoryStore::Check::None);
+    HistoryStore store(folder, HistoryStore::Check::None);
     StatsWin window(store);
     window.show();
     QApplication::processEvents();
@@ -95,7 +97,7 @@ double OpenWindow(const QString& folder) {
     const QPixmap frame = window.grab();
     const double ms = Ms(timer);
     if (frame.isNull() || !store.IsOpen()) {
-        std::fprintf(stderr, "the window did not open: %s\n", qPrintable(store.LastError()));
+        std::fprintf(stderr, "the window did not open: %s\n", store.Opened().Reason().c_str());
     }
     return ms;
 }
@@ -167,7 +169,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> snapshots;
     {
-        HistoryStore store(dir.path(), {}, HistoryStore::Check::None);
+        HistoryStore store(dir.path(), HistoryStore::Check::None);
         for (int r = 0; r < rounds; ++r) {
             timer.restart();
             const auto snapshot = store.Snapshot(QDateTime::currentDateTime());
@@ -191,8 +193,8 @@ int main(int argc, char* argv[]) {
     timer.restart();
     std::vector<double> costs;
     {
-        HistoryRecorder recorder(dir.path(), [](const QString& message) {
-            std::fprintf(stderr, "%s\n", qPrintable(message));
+        HistoryRecorder recorder(dir.path(), [](const HistoryNews& news) {
+            std::fprintf(stderr, "%s\n", qPrintable(HistoryNewsText(news)));
         });
         std::printf("%-44s %7.1f ms %10s %10s\n", "recorder start (GUI thread)", Ms(timer), "", "");
         const std::vector<GameRecord> more = PlausibleGames(1000, 99);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <cstdio>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "core/history/PendingGames.h"
 #include "ui/BestTimesTeller.h"
+#include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
@@ -26,11 +29,27 @@ int main(int argc, char* argv[]) {
     // told once already.
     std::optional<HistoryRecorder> history;
     if (folder) {
-        history.emplace(*folder, tell);
+        history.emplace(*folder, [&window](const HistoryNews& news) {
+            ShowMessage(window, HistoryNewsText(news));
+        });
     }
     ClockSeededRandom random;
     ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);
     window = &mainWindow;
     mainWindow.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (history) {
+        history->Stop();
+        // The window is gone: standard error is the last place left to say it.
+        if (const auto& unsaved = history->UnsavedGames()) {
+            std::fprintf(stderr,
+                         "zaprion: %zu games could not be recorded, nor kept for the next "
+                         "start (%s):\n",
+                         unsaved->games.size(), qPrintable(HistoryFailureText(unsaved->failure)));
+            for (const GameRecord& game : unsaved->games) {
+                std::fputs(PendingLine(game).constData(), stderr);
+            }
+        }
+    }
+    return status;
 }

@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
@@ -31,6 +30,7 @@
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/HistoryWording.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -441,9 +441,20 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     connect(cmdClear_, &QPushButton::clicked, this, &StatsWin::ClearHistoryIfConfirmed);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Why games are not being recorded, when the history is read but not written.
+    readOnly_ = new QLabel(this);
+    readOnly_->setObjectName(QStringLiteral("StatReadOnly"));
+    readOnly_->setWordWrap(true);
+    readOnly_->setTextFormat(Qt::PlainText);
+    if (store_.ReadOnly()) {
+        readOnly_->setText(ReadOnlyNotice(*store_.ReadOnly()));
+    }
+    readOnly_->setVisible(store_.ReadOnly().has_value());
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(figures);
     layout->addWidget(content_);
+    layout->addWidget(readOnly_);
     layout->addLayout(buttons);
 
     Refresh();
@@ -461,9 +472,8 @@ void StatsWin::ShowNote(const QString& text) {
 
 void StatsWin::Refresh() {
     const QDateTime now = services_.now();
-    const std::optional<HistoryAggregates> snapshot =
-        store_.IsOpen() ? store_.Snapshot(now) : std::nullopt;
-    const HistoryFigures figures = ComputeFigures(snapshot.value_or(HistoryAggregates{}));
+    const Result<HistoryAggregates> snapshot = store_.Snapshot(now);
+    const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
     played_->setText(QString::number(figures.games));
     fouls_->setText(figures.foulShare ? QStringLiteral("%1 (%2 %)")
@@ -484,11 +494,12 @@ void StatsWin::Refresh() {
 
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);
-    cmdClear_->setEnabled(any);
+    cmdClear_->setEnabled(any && !store_.ReadOnly());
     games_->Reload(now.timeZone());
     if (!snapshot) {
         ShowNote(QStringLiteral("The game history could not be read from\n%1\n\n%2")
-                     .arg(QDir::toNativeSeparators(store_.Path()), store_.LastError()));
+                     .arg(QDir::toNativeSeparators(store_.Path()),
+                          HistoryFailureText(snapshot.Error())));
         return;
     }
     if (!any) {
@@ -519,18 +530,15 @@ void StatsWin::ExportCsv() {
     }
     const auto games = store_.AllGames();
     if (!games) {
-        ShowMessage(
-            this,
-            QStringLiteral("The game history could not be read:\n%1").arg(store_.LastError()));
+        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(games.Error())));
         return;
     }
-    const QByteArray bytes = GamesCsv(*games);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowMessage(this, QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                              .arg(QDir::toNativeSeparators(path), reason));
+    const Result<void> exported = ExportGamesCsv(path, *games);
+    if (!exported) {
+        ShowMessage(this,
+                    QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
+                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
     }
 }
 
@@ -546,10 +554,9 @@ void StatsWin::ClearHistoryIfConfirmed() {
     if (ask.exec() != QMessageBox::Yes) {
         return;
     }
-    if (!store_.Clear()) {
-        ShowMessage(
-            this,
-            QStringLiteral("The game history could not be cleared:\n%1").arg(store_.LastError()));
+    if (const Result<void> cleared = store_.Clear(); !cleared) {
+        ShowMessage(this, QStringLiteral("The game history could not be cleared:\n%1")
+                              .arg(HistoryFailureText(cleared.Error())));
     }
     Refresh();
 }

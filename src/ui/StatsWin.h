@@ -57,6 +57,7 @@ private:
     QLabel* today_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* readOnly_ = nullptr;
     QStackedWidget* charts_ = nullptr;
     QLabel* chartsNote_ = nullptr;
     QChartView* histogram_ = nullptr;

@@ -296,7 +296,7 @@ void ZaprWin::ShowStatistics() {
     }
     // The window reads what has been recorded, so the worker writes what it still holds first.
     history_->Flush();
-    HistoryStore store(history_->Folder(), {}, HistoryStore::Check::None);
+    HistoryStore store(history_->Folder(), HistoryStore::Check::None);
     ShowCentredModal<StatsWin>(*this, store);
 }
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 #include "FileFixtures.h"
 #include "FindChild.h"
 #include "HistoryRaw.h"
@@ -229,6 +231,34 @@ private slots:
         QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
     }
 
+    // A history a newer version wrote is shown whole; the window says why nothing is added.
+    void aHistoryReadButNotWrittenShowsItsFiguresAndWhy() {
+        QVERIFY(store->Append(Fixture()));
+        store.reset();
+        {
+            RawHistory raw(dir->filePath(QLatin1String(kHistoryFileName)));
+            QVERIFY(raw.Exec("PRAGMA user_version = 99"));
+        }
+        HistoryStore newer(dir->path());
+        QVERIFY(newer.IsOpen() && newer.ReadOnly());
+        StatsWin window(newer, nullptr, Services());
+        window.show();
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
+        QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 8);
+        QVERIFY(Child<QLabel>(window, "StatReadOnly")->isVisible());
+        QVERIFY2(Text(window, "StatReadOnly").contains(QStringLiteral("newer version")),
+                 qPrintable(Text(window, "StatReadOnly")));
+        QVERIFY(Child<QPushButton>(window, "CmdExport")->isEnabled());
+        QVERIFY(!Child<QPushButton>(window, "CmdClear")->isEnabled());
+    }
+
+    void aWritableHistoryHasNoReadOnlyNotice() {
+        QVERIFY(store->Append(Fixture()));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QVERIFY(!Child<QLabel>(window, "StatReadOnly")->isVisible());
+    }
+
     void exportWritesTheFixtureAsCsv() {
         QVERIFY(store->Append(Fixture()));
         StatsWin window(*store, nullptr, Services());
@@ -243,22 +273,34 @@ private slots:
 
         chosen = path;
         QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
-        QCOMPARE(ReadBytes(path),
-                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"
-                            "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,0\r\n"
-                            "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,0\r\n"
-                            "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,0\r\n"
-                            "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,3\r\n"
-                            "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,0\r\n"
-                            "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,1\r\n"
-                            "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,0\r\n"
-                            "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,0\r\n"));
+        QCOMPARE(
+            ReadBytes(path),
+            QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,place\r\n"
+                       "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,flushed,0\r\n"
+                       "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,flushed,0\r\n"
+                       "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,flushed,0\r\n"
+                       "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,flushed,3\r\n"
+                       "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,flushed,0\r\n"
+                       "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,flushed,1\r\n"
+                       "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,flushed,0\r\n"
+                       "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0\r\n"));
     }
 
+    void exportIntoAnUnwritablePlaceSaysWhy_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a folder that is a regular file") << "file/out.csv"
+                                                         << "Not a directory";
+        QTest::newRow("a FIFO, named and left alone") << "fifo.csv"
+                                                      << "is a FIFO, not a regular file";
+    }
     void exportIntoAnUnwritablePlaceSaysWhy() {
+        QFETCH(QString, target);
+        QFETCH(QString, words);
         QVERIFY(store->Append(Fixture()));
         PlaceFile(dir->filePath("file"));
-        chosen = dir->filePath("file/out.csv");
+        QCOMPARE(mkfifo(QFile::encodeName(dir->filePath("fifo.csv")).constData(), 0600), 0);
+        chosen = dir->filePath(target);
         StatsWin window(*store, nullptr, Services());
         window.show();
         QString message;
@@ -267,6 +309,9 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
         QCOMPARE(script.handled, 1);
         QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)), qPrintable(message));
+        QVERIFY2(message.contains(words), qPrintable(message));
+        QVERIFY(QFileInfo(dir->filePath("fifo.csv")).exists() &&
+                !QFileInfo(dir->filePath("fifo.csv")).isFile());
     }
 
     void clearAsksFirstWithNoAsTheDefault_data() {

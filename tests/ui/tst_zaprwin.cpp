@@ -165,8 +165,8 @@ private slots:
     void everyFinishedGameIsRecordedWithItsPress() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        QStringList told;
-        HistoryRecorder history(folder.path(), [&](const QString& message) { told << message; });
+        int told = 0;
+        HistoryRecorder history(folder.path(), [&](const HistoryNews&) { ++told; });
         CloseWindow();
         OpenWindow(nullptr, &history);
         // No dialogs in the way: no time takes a place in this table.
@@ -180,9 +180,9 @@ private slots:
         Advance(100);
         Click();  // a foul
         QVERIFY(history.Flush());
-        HistoryStore store(folder.path(), {}, HistoryStore::Check::None);
+        HistoryStore store(folder.path(), HistoryStore::Check::None);
         const auto games = store.AllGames();
-        QVERIFY(games.has_value());
+        QVERIFY(games.HasValue());
         QCOMPARE(games->size(), std::size_t{2});
         const GameRecord& stop = games->at(0);
         QCOMPARE(stop.outcome, GameOutcome::Stop);
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(stop.place, 0);
         QCOMPARE(games->at(1).outcome, GameOutcome::Foul);
         QCOMPARE(games->at(1).input, PressInput::Mouse);
-        QVERIFY(told.isEmpty());
+        QCOMPARE(told, 0);
     }
 
     void clearTimesAnsweredNoKeepsTheTable() {

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include "core/shared/FileSafety.h"
+
 QByteArray CsvField(const QString& text) {
     QByteArray bytes = text.toUtf8();
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') ||
@@ -28,7 +30,7 @@ QByteArray CsvLine(const QStringList& fields) {
 
 QByteArray GamesCsv(const std::vector<GameRecord>& games) {
     QByteArray csv =
-        CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing", "place"});
+        CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing", "onset", "place"});
     csv.reserve(csv.size() + static_cast<qsizetype>(games.size()) * 64);
     for (const GameRecord& game : games) {
         const QString finished =
@@ -39,8 +41,13 @@ QByteArray GamesCsv(const std::vector<GameRecord>& games) {
             ticks = QString::number(*game.ticks);
             time = QString::fromStdString(FormatTime(*game.ticks));
         }
-        csv += CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
-                        TimingName(game.timing), QString::number(game.place)});
+        csv +=
+            CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
+                     TimingName(game.timing), OnsetName(game.onset), QString::number(game.place)});
     }
     return csv;
+}
+
+Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& games) {
+    return WriteWhole(path, GamesCsv(games));
 }

@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "core/history/GameRecord.h"
+#include "core/shared/Result.h"
 
 // Quoted, with its quotes doubled, when it holds a comma, a quote, CR or LF.
 QByteArray CsvField(const QString& text);
 // The fields joined by commas, ended by CR LF.
 QByteArray CsvLine(const QStringList& fields);
 
-// Header: finished_utc,outcome,ticks,time,input,timing,place. One line per game in the order
-// given; finished_utc in ISO 8601 UTC with milliseconds, time as m:ss.hh, and a foul's ticks
+// Header: finished_utc,outcome,ticks,time,input,timing,onset,place. One line per game in the
+// order given; finished_utc in ISO 8601 UTC with milliseconds, time as m:ss.hh, and a foul's ticks
 // and time empty.
 QByteArray GamesCsv(const std::vector<GameRecord>& games);
+
+// Writes GamesCsv(games) to `path` through WriteWhole: a file already there is replaced only
+// once the new one has been written whole and synced; a link is replaced, not written through;
+// something that is not a regular file (a FIFO, a device, a folder) is refused and left as
+// it is.
+Result<void> ExportGamesCsv(const QString& path, const std::vector<GameRecord>& games);

@@ -1,22 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "core/history/HistoryRecorder.h"
 
-#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QThread>
 
 #include <deque>
+
+#include "core/history/PendingGames.h"
+#include "core/shared/FileSafety.h"
 
 namespace {
 
 // Games that could not be written are tried again with the next one; beyond this many the
 // oldest are given up, so a history that stays unwritable cannot eat the memory.
 constexpr std::size_t kMaxUnwritten = 10000;
+// How long the end of the program waits for a history another copy keeps locked, before
+// the games go to the pending file.
+constexpr int kExitRetryMs = 3000;
+constexpr int kExitRetryStepMs = 100;
+
+QString PendingPath(const HistoryStore& store) {
+    return store.Path() + QLatin1String(kPendingSuffix);
+}
+
+// Adds what an earlier run could not write, under the lock that run wrote it under.
+void AddPending(HistoryStore& store) {
+    if (!store.IsOpen() || store.ReadOnly() || !QFile::exists(PendingPath(store))) {
+        return;
+    }
+    FileLock lock(store.Path());
+    if (!lock.Take()) {
+        return;
+    }
+    const auto games = ReadPending(PendingPath(store));
+    if (games && store.AppendMissing(*games)) {
+        QFile::remove(PendingPath(store));
+    }
+}
+
+Result<void> KeepForNextStart(const HistoryStore& store, const std::vector<GameRecord>& games) {
+    FileLock lock(store.Path());
+    if (Result<void> locked = lock.Take(); !locked) {
+        return locked;
+    }
+    return KeepPending(PendingPath(store), games);
+}
 
 }  // namespace
 
-HistoryRecorder::HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent)
-    : QObject(parent), folder_(folder), tell_(std::move(tell)) {
+HistoryRecorder::HistoryRecorder(const QString& folder, Report report, QObject* parent)
+    : QObject(parent), folder_(folder), report_(std::move(report)) {
     // The worker opens the file first, so it counts as busy until then.
     writing_ = true;
     worker_.reset(QThread::create([this] { Work(); }));
@@ -25,6 +59,10 @@ HistoryRecorder::HistoryRecorder(const QString& folder, HistoryStore::Tell tell,
 }
 
 HistoryRecorder::~HistoryRecorder() {
+    Stop();
+}
+
+void HistoryRecorder::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -46,13 +84,13 @@ bool HistoryRecorder::Flush(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && !writing_; });
 }
 
-void HistoryRecorder::TellOnOwnThread(const QString& message) {
+void HistoryRecorder::ReportOnOwnThread(const HistoryNews& news) {
     // Queued to this object's thread; dropped if the recorder is gone by then.
     QMetaObject::invokeMethod(
         this,
-        [this, message] {
-            if (tell_) {
-                tell_(message);
+        [this, news] {
+            if (report_) {
+                report_(news);
             }
         },
         Qt::QueuedConnection);
@@ -60,24 +98,36 @@ void HistoryRecorder::TellOnOwnThread(const QString& message) {
 
 void HistoryRecorder::Work() {
     bool told = false;
-    auto tell = [this, &told](const QString& message) {
+    auto report = [this, &told](const HistoryNews& news) {
         told = true;
-        TellOnOwnThread(message);
+        ReportOnOwnThread(news);
     };
+    std::unique_ptr<HistoryStore> store;
+    // Each opening tells what it found wrong with the file.
     auto open = [&] {
-        return std::make_unique<HistoryStore>(folder_, tell, HistoryStore::Check::Integrity);
-    };
-    std::unique_ptr<HistoryStore> store = open();
-    auto reportFailure = [&] {
-        if (!told) {
-            tell(QStringLiteral("The game history could not be saved to\n%1\n\nReason: %2\n\n"
-                                "Play goes on, and Zaprion will try again after the next game.")
-                     .arg(QDir::toNativeSeparators(store->Path()), store->LastError()));
+        store.reset();
+        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::Integrity);
+        if (store->Damaged()) {
+            report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
     };
+    auto reportFailure = [&](const Failure& failure) {
+        if (told) {
+            return;
+        }
+        if (store->ReadOnly()) {
+            report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
+        } else {
+            report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
+        }
+    };
+    open();
     if (!store->IsOpen()) {
-        reportFailure();
+        reportFailure(store->Opened().Error());
+    } else if (store->ReadOnly()) {
+        reportFailure({});
     }
+    AddPending(*store);
 
     bool reopen = false;
     std::deque<GameRecord> unwritten;
@@ -95,12 +145,13 @@ void HistoryRecorder::Work() {
             // After a failure the file is opened and checked afresh: it may have been fixed,
             // or damaged.
             if (reopen || !store->IsOpen()) {
-                store.reset();
-                store = open();
+                open();
             }
-            reopen = !store->Append(std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+            const Result<void> appended =
+                store->Append(std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+            reopen = !appended;
             if (reopen) {
-                reportFailure();
+                reportFailure(appended.Error());
             } else {
                 unwritten.clear();
                 told = false;
@@ -117,5 +168,27 @@ void HistoryRecorder::Work() {
         }
     }
     lock.unlock();
+    if (!unwritten.empty()) {
+        KeepUnwritten(store, std::vector<GameRecord>(unwritten.begin(), unwritten.end()));
+    }
     store.reset();
+}
+
+void HistoryRecorder::KeepUnwritten(std::unique_ptr<HistoryStore>& store,
+                                    const std::vector<GameRecord>& games) {
+    // Another copy's write lock passes in moments; a history that stays unwritable does not.
+    const Result<void> written = RetryUntil(
+        kExitRetryMs,
+        [&]() -> Result<void> {
+            store.reset();
+            store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::None);
+            return store->Append(games);
+        },
+        [&store](const Failure&) { return !store->ReadOnly(); }, kExitRetryStepMs);
+    if (written) {
+        return;
+    }
+    if (Result<void> kept = KeepForNextStart(*store, games); !kept) {
+        unsaved_ = Unsaved{games, kept.Error()};
+    }
 }

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/history/GameRecord.h"
@@ -17,14 +19,42 @@
 
 class QThread;
 
+// What the recorder has to tell the player; the windows word it.
+struct HistoryNews {
+    enum class Kind {
+        Damaged,      // the file was found damaged on opening; `damaged` says what became of it
+        NotRecorded,  // games could not be written; they are tried again with the next one
+        ReadOnly,     // the file is read but not written: games are not recorded
+    };
+    Kind kind = Kind::NotRecorded;
+    QString path;
+    std::optional<DamagedHistory> damaged;
+    std::optional<ReadOnlyHistory> readOnly;
+    std::optional<Failure> failure;
+};
+
 class HistoryRecorder : public QObject {
 public:
-    // The worker opens and checks folder/history.sqlite at once. `tell` runs on the thread
-    // that constructs the recorder (the GUI thread), from its event loop: for a damaged file
-    // kept aside, and once when games cannot be written (again only after a write succeeded).
-    HistoryRecorder(const QString& folder, HistoryStore::Tell tell, QObject* parent = nullptr);
-    // Writes what is still queued, then stops the worker.
+    using Report = std::function<void(const HistoryNews& news)>;
+
+    // The worker opens and checks folder/history.sqlite at once. `report` runs on the thread
+    // that constructs the recorder (the GUI thread), from its event loop: for a damaged file,
+    // a history that cannot be written, and once when games cannot be written (again only
+    // after a write succeeded).
+    HistoryRecorder(const QString& folder, Report report, QObject* parent = nullptr);
+    // Stop().
     ~HistoryRecorder() override;
+
+    // Writes what is still queued, then stops the worker; Record() is not called after it.
+    // Games the history does not take within a few seconds are kept in history.sqlite.pending,
+    // added at the next start; what cannot be kept there either is Unsaved() afterwards.
+    void Stop();
+    // Games neither written nor kept for the next start, and why, once stopped.
+    struct Unsaved {
+        std::vector<GameRecord> games;
+        Failure failure;
+    };
+    const std::optional<Unsaved>& UnsavedGames() const { return unsaved_; }
 
     // Queues the game; never waits for the database.
     void Record(const GameRecord& game);
@@ -37,10 +67,11 @@ public:
 
 private:
     void Work();
-    void TellOnOwnThread(const QString& message);
+    void ReportOnOwnThread(const HistoryNews& news);
+    void KeepUnwritten(std::unique_ptr<HistoryStore>& store, const std::vector<GameRecord>& games);
 
     const QString folder_;
-    HistoryStore::Tell tell_;
+    Report report_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -50,4 +81,6 @@ private:
     bool stopping_ = false;
 
     std::unique_ptr<QThread> worker_;
+    // Written by the worker before it ends, read after Stop() has waited for it.
+    std::optional<Unsaved> unsaved_;
 };

@@ -2,22 +2,20 @@
 #include "core/history/HistoryStore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <utility>
 
+#include "core/shared/FileSafety.h"
+
 namespace {
 
-// history.sqlite.damaged, then .damaged.1 up to this.
-constexpr int kMaxAsideNumber = 99;
 // SQLite's primary result codes for a damaged file and for a file that is no database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
@@ -25,6 +23,8 @@ constexpr int kSqliteNotADatabase = 26;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 
+// Version 1's table; later steps change it with ALTER TABLE, so that a file of any earlier
+// version takes the same path.
 const char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS games ("
     " id INTEGER PRIMARY KEY,"
@@ -37,6 +37,11 @@ const char kCreateTable[] =
     " CHECK ((outcome = 'stop') = (ticks IS NOT NULL)),"
     " CHECK (outcome = 'stop' OR place = 0))";
 
+// Version 2: games recorded before the onset was kept were all timed from the flush.
+const char kAddOnset[] =
+    "ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'flushed'"
+    " CHECK (onset IN ('flushed', 'presented', 'drawn'))";
+
 // By time within the stops: the grouped times every order statistic and the histogram come
 // from. By finish within each outcome: the latest stops and today's. By finish alone: the
 // table of recent games and the export.
@@ -46,7 +51,7 @@ const char* const kCreateIndexes[] = {
     "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
 };
 
-const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place";
+const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place, onset";
 
 QString NextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -69,16 +74,6 @@ QString Reason(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// Something of that name is there, be it a file, a folder or a dangling link.
-bool Occupied(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QVariant Nullable(const std::optional<Ticks>& ticks) {
     return ticks ? QVariant(static_cast<int>(*ticks)) : QVariant(QMetaType::fromType<int>());
 }
@@ -95,7 +90,8 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     const auto outcome = OutcomeFromName(query.value(2).toString());
     const auto input = InputFromName(query.value(4).toString());
     const auto timing = TimingFromName(query.value(5).toString());
-    if (!outcome || !input || !timing) {
+    const auto onset = OnsetFromName(query.value(7).toString());
+    if (!outcome || !input || !timing || !onset) {
         return std::nullopt;
     }
     StoredGame stored;
@@ -106,6 +102,7 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     stored.game.input = *input;
     stored.game.timing = *timing;
     stored.game.place = query.value(6).toInt();
+    stored.game.onset = *onset;
     return stored;
 }
 
@@ -173,67 +170,100 @@ private:
 
 }  // namespace
 
-HistoryStore::HistoryStore(const QString& folder, Tell tell, Check check)
+HistoryStore::HistoryStore(const QString& folder, Check check)
     : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
-      tell_(std::move(tell)),
       connectionName_(NextConnectionName()) {
-    Open(folder, check);
+    opened_ = Open(folder, check);
+    if (!opened_) {
+        Disconnect();
+    }
 }
 
 HistoryStore::~HistoryStore() {
     Disconnect();
 }
 
-bool HistoryStore::Fail(const QString& what, const QSqlError& error) {
-    busy_ = IsBusy(error);
-    return Fail(what, Reason(error));
+Failure HistoryStore::Failed(Failure::Step step, const QSqlError& error) const {
+    return Failed(step, Reason(error));
 }
 
-bool HistoryStore::Fail(const QString& what, const QString& why) {
-    error_ = why.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, why);
-    return false;
+Failure HistoryStore::Failed(Failure::Step step, const QString& reason) const {
+    return Failure{step, path_, reason.toStdString()};
 }
 
-void HistoryStore::Open(const QString& folder, Check check) {
-    if (!QDir().mkpath(folder)) {
-        Fail(QStringLiteral("the folder %1 cannot be created").arg(Shown(folder)), QString());
-        return;
+Result<void> HistoryStore::Open(const QString& folder, Check check) {
+    if (Result<void> made = MakeFolder(folder); !made) {
+        return made;
     }
-    if (!Connect()) {
-        return;
+    // SQLite would follow a link and write into whatever it names, and would block on a FIFO.
+    const FileKind kind = KindOf(path_);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
     }
-    if (check == Check::Integrity) {
-        QString damage;
-        if (!Intact(&damage)) {
-            if (damage.isEmpty() || !KeepAside(damage) || !Connect()) {
-                Disconnect();
-                return;
+    if (kind == FileKind::Regular) {
+        QFile probe(path_);
+        if (!probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NotWritable, 0, probe.errorString()};
+        }
+    }
+    if (Result<void> connected = Connect(); !connected) {
+        return connected;
+    }
+    // Held from deciding that the file is damaged until its fresh successor is ready, so
+    // that no other copy of the game moves that successor aside in its turn.
+    FileLock asideLock(path_);
+    if (check == Check::Integrity && !readOnly_) {
+        Result<QString> damage = Damage();
+        if (!damage) {
+            return damage.Error();
+        }
+        if (!damage->isEmpty()) {
+            if (Result<void> locked = asideLock.Take(); !locked) {
+                return locked;
+            }
+            // What was found damaged may already have been moved aside and replaced by
+            // another copy: the file now at the name is what is judged.
+            Disconnect();
+            if (Result<void> connected = Connect(); !connected) {
+                return connected;
+            }
+            damage = Damage();
+            if (!damage) {
+                return damage.Error();
+            }
+            if (!damage->isEmpty()) {
+                if (Result<void> moved = MoveAside(*damage); !moved) {
+                    return moved;
+                }
+                if (Result<void> connected = Connect(); !connected) {
+                    return connected;
+                }
             }
         }
     }
-    if (!PrepareSchema()) {
-        Disconnect();
-        return;
-    }
-    ready_ = true;
-    error_.clear();
+    return PrepareSchema();
 }
 
-bool HistoryStore::Connect() {
-    if (QFileInfo(path_).isDir()) {
-        return Fail(QStringLiteral("it is a folder"), QString());
-    }
+Result<void> HistoryStore::Connect() {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path_);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs));
-    if (!db_.open()) {
-        return Fail(QStringLiteral("it cannot be opened"), Reason(db_.lastError()));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kHistoryBusyTimeoutMs);
+    if (readOnly_) {
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     }
-    return true;
+    if (unchanging_) {
+        db_.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    }
+    db_.setConnectOptions(options);
+    if (!db_.open()) {
+        return Failed(Failure::Step::OpenDatabase, db_.lastError());
+    }
+    return {};
 }
 
 void HistoryStore::Disconnect() {
-    ready_ = false;
     if (db_.isValid()) {
         db_.close();
     }
@@ -243,7 +273,7 @@ void HistoryStore::Disconnect() {
     }
 }
 
-bool HistoryStore::Intact(QString* damage) {
+Result<QString> HistoryStore::Damage() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     QString firstProblem;
@@ -257,90 +287,51 @@ bool HistoryStore::Intact(QString* damage) {
     }
     if (query.lastError().isValid()) {
         if (IsDamage(query.lastError())) {
-            *damage = Reason(query.lastError());
-        } else {
-            Fail(QStringLiteral("it cannot be checked"), Reason(query.lastError()));
+            return Reason(query.lastError());
         }
-        return false;
+        return Failed(Failure::Step::Read, query.lastError());
     }
-    *damage = firstProblem;
-    return firstProblem.isEmpty();
+    return firstProblem;
 }
 
-bool HistoryStore::KeepAside(const QString& damage) {
+Result<void> HistoryStore::MoveAside(const QString& damage) {
     Disconnect();
-    QString aside;
-    for (int n = 0; n <= kMaxAsideNumber && aside.isEmpty(); ++n) {
-        QString candidate = path_ + QStringLiteral(".damaged");
-        if (n > 0) {
-            candidate += QLatin1Char('.') + QString::number(n);
-        }
-        if (!Occupied(candidate) && !Occupied(candidate + QStringLiteral("-wal"))) {
-            aside = candidate;
-        }
+    damaged_ = DamagedHistory{damage, {}, {}};
+    const Result<QString> aside = KeepAside(path_);
+    if (!aside) {
+        damaged_->notMoved = aside.Error();
+        return aside.Error();
     }
-    QString reason = QStringLiteral("every name for a kept copy is already taken");
-    if (!aside.isEmpty()) {
-        QFile file(path_);
-        if (file.rename(aside)) {
-            reason.clear();
-        } else {
-            reason = file.errorString();
-        }
-    }
-    const QString head = QStringLiteral("The game history could not be read from\n%1\n(%2).\n\n")
-                             .arg(Shown(path_), damage);
-    if (!reason.isEmpty()) {
-        Fail(QStringLiteral("the damaged history could not be moved aside"), reason);
-        if (tell_) {
-            tell_(head + QStringLiteral("It could not be moved aside (%1), so games are not "
-                                        "recorded until it is moved or deleted.")
-                             .arg(reason));
-        }
-        return false;
-    }
+    damaged_->keptAs = *aside;
     // Its journal belongs to it; SQLite finds a database's journal by adding -wal to its
     // name, and a stale one must never meet the fresh file.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QString journal = path_ + QLatin1String(suffix);
-        if (Occupied(journal)) {
-            QFile::rename(journal, aside + QLatin1String(suffix));
+        if (KindOf(journal) != FileKind::Missing) {
+            QFile::rename(journal, *aside + QLatin1String(suffix));
             QFile::remove(journal);
         }
     }
     QFile::remove(path_ + QStringLiteral("-shm"));
-    if (tell_) {
-        tell_(head + QStringLiteral("A new, empty history has been started. The old file has been "
-                                    "kept as\n%1")
-                         .arg(Shown(aside)));
-    }
-    return true;
+    return {};
 }
 
-bool HistoryStore::PrepareSchema() {
+Result<void> HistoryStore::PrepareSchema() {
     // Copies of the game starting together on a new file meet while one of them switches it
     // to WAL, and SQLite then answers "locked" at once instead of waiting: try again.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        busy_ = false;
-        if (TryPrepareSchema()) {
-            return true;
-        }
-        if (!busy_ || waited.elapsed() > kHistoryBusyTimeoutMs) {
-            return false;
-        }
-        QThread::msleep(10);
-    }
+    bool busy = false;
+    return RetryUntil(
+        kHistoryBusyTimeoutMs, [this, &busy] { return TryPrepareSchema(&busy); },
+        [&busy](const Failure&) { return busy; }, 10);
 }
 
-bool HistoryStore::TryPrepareSchema() {
+Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
+    *busy = false;
+    const auto failed = [this, busy](const QSqlError& error) {
+        *busy = IsBusy(error);
+        return Failed(Failure::Step::Query, error);
+    };
     QSqlQuery query(db_);
-    // Persistent in the file; a file system without shared memory keeps its old journal.
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
-        !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
-        return Fail(QStringLiteral("it cannot be prepared"), query.lastError());
-    }
     auto version = [&query]() -> int {
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
             return -1;
@@ -348,92 +339,169 @@ bool HistoryStore::TryPrepareSchema() {
         return query.value(0).toInt();
     };
     int found = version();
-    if (found < 0) {
-        return Fail(QStringLiteral("its version cannot be read"), query.lastError());
+    // A WAL file in a folder this user may not write: SQLite cannot make the shared memory
+    // file it reads through, and reads it as a file nobody changes instead.
+    if (found < 0 && readOnly_ && !unchanging_) {
+        unchanging_ = true;
+        query = QSqlQuery();
+        Disconnect();
+        if (Result<void> connected = Connect(); !connected) {
+            return connected;
+        }
+        query = QSqlQuery(db_);
+        found = version();
     }
-    // A later version's file is its own to migrate; this one only appends and reads.
-    if (found >= kHistorySchemaVersion) {
-        return true;
+    if (found < 0) {
+        return failed(query.lastError());
+    }
+    version_ = found;
+    // A later version's file is its own to migrate, and may mean something else by what it
+    // adds: it is read, never written.
+    if (found > kHistorySchemaVersion && !readOnly_) {
+        readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NewerVersion, found, QString()};
+        query = QSqlQuery();
+        Disconnect();
+        return Connect();
+    }
+    if (readOnly_) {
+        return {};
+    }
+    // Persistent in the file; a file system without shared memory keeps its old journal.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+        !query.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        return failed(query.lastError());
+    }
+    if (found == kHistorySchemaVersion) {
+        return {};
     }
     Transaction transaction(db_, "BEGIN IMMEDIATE");
     if (!transaction.begun()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+        return failed(transaction.error());
     }
     // Another copy of the game may have upgraded it meanwhile.
     found = version();
-    if (found == 0) {
+    if (found < kHistorySchemaVersion) {
+        bool done = true;
         // Version 0: a new file, or the table from before versions were kept.
-        bool done = query.exec(QString::fromLatin1(kCreateTable));
-        for (const char* index : kCreateIndexes) {
-            done = done && query.exec(QString::fromLatin1(index));
+        if (found < 1) {
+            done = query.exec(QString::fromLatin1(kCreateTable));
+            for (const char* index : kCreateIndexes) {
+                done = done && query.exec(QString::fromLatin1(index));
+            }
         }
-        done = done && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(1));
+        if (found < 2) {
+            done = done && query.exec(QString::fromLatin1(kAddOnset));
+        }
+        done = done &&
+               query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion));
         if (!done) {
-            return Fail(QStringLiteral("it cannot be upgraded"), query.lastError());
+            return failed(query.lastError());
         }
     }
     if (!transaction.Commit()) {
-        return Fail(QStringLiteral("it cannot be upgraded"), transaction.error());
+        return failed(transaction.error());
     }
-    return true;
+    version_ = std::max(found, kHistorySchemaVersion);
+    return {};
 }
 
-bool HistoryStore::Append(const std::vector<GameRecord>& games) {
-    if (!ready_) {
-        return false;
+QString HistoryStore::GameColumns() const {
+    // A file read as it is, from before the onset was kept.
+    return version_ >= 2 ? QString::fromLatin1(kGameColumns)
+                         : QStringLiteral(
+                               "id, finished_utc, outcome, ticks, input, timing, place, "
+                               "'flushed'");
+}
+
+Result<void> HistoryStore::Writable() const {
+    if (!opened_) {
+        return opened_;
+    }
+    if (readOnly_) {
+        return Failed(Failure::Step::Write, readOnly_->why == ReadOnlyHistory::Why::NewerVersion
+                                                ? QStringLiteral("a newer version wrote it")
+                                                : readOnly_->reason);
+    }
+    return {};
+}
+
+Result<void> HistoryStore::Append(const std::vector<GameRecord>& games) {
+    return Insert(games, false);
+}
+
+Result<void> HistoryStore::AppendMissing(const std::vector<GameRecord>& games) {
+    return Insert(games, true);
+}
+
+Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool skipPresent) {
+    if (Result<void> writable = Writable(); !writable) {
+        return writable;
     }
     // As in PrepareSchema: a lock SQLite does not wait for is waited for here.
-    QElapsedTimer waited;
-    waited.start();
     std::optional<Transaction> transaction;
-    for (;;) {
-        transaction.emplace(db_, "BEGIN IMMEDIATE");
-        if (transaction->begun()) {
-            break;
-        }
-        if (!IsBusy(transaction->error()) || waited.elapsed() > kHistoryBusyTimeoutMs) {
-            return Fail(QStringLiteral("it cannot be written"), transaction->error());
-        }
-        QThread::msleep(10);
+    Result<void> begun = RetryUntil(
+        kHistoryBusyTimeoutMs,
+        [&]() -> Result<void> {
+            transaction.emplace(db_, "BEGIN IMMEDIATE");
+            if (!transaction->begun()) {
+                return Failed(Failure::Step::Write, transaction->error());
+            }
+            return {};
+        },
+        [&transaction](const Failure&) { return IsBusy(transaction->error()); }, 10);
+    if (!begun) {
+        return begun;
     }
-    Statement insert(db_, QStringLiteral("INSERT INTO games (finished_utc, outcome, ticks, input, "
-                                         "timing, place) VALUES (:finished, :outcome, :ticks, "
-                                         ":input, :timing, :place)"));
+    const QString values = QStringLiteral(
+        ":finished, :outcome, :ticks, :input, :timing, :place, "
+        ":onset");
+    // The same game twice in the same millisecond is no second game.
+    const QString insertSql =
+        skipPresent ? QStringLiteral(
+                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
+                          "timing, place, onset) SELECT %1 WHERE NOT EXISTS (SELECT 1 "
+                          "FROM games WHERE finished_utc = :finished AND outcome = "
+                          ":outcome AND ticks IS :ticks AND input = :input AND timing "
+                          "= :timing AND place = :place AND onset = :onset)")
+                          .arg(values)
+                    : QStringLiteral(
+                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
+                          "timing, place, onset) VALUES (%1)")
+                          .arg(values);
+    Statement insert(db_, insertSql);
     for (const GameRecord& game : games) {
         if (!insert.Run({{":finished", game.finishedUtcMs},
                          {":outcome", OutcomeName(game.outcome)},
                          {":ticks", Nullable(game.ticks)},
                          {":input", InputName(game.input)},
                          {":timing", TimingName(game.timing)},
-                         {":place", game.place}})) {
-            return Fail(QStringLiteral("a game cannot be written"), Reason(insert.error()));
+                         {":place", game.place},
+                         {":onset", OnsetName(game.onset)}})) {
+            return Failed(Failure::Step::Write, insert.error());
         }
     }
     if (!transaction->Commit()) {
-        return Fail(QStringLiteral("the games cannot be written"), transaction->error());
+        return Failed(Failure::Step::Write, transaction->error());
     }
-    return true;
+    return {};
 }
 
-bool HistoryStore::Clear() {
-    if (!ready_) {
-        return false;
+Result<void> HistoryStore::Clear() {
+    if (Result<void> writable = Writable(); !writable) {
+        return writable;
     }
     QSqlQuery query(db_);
     if (!query.exec(QStringLiteral("DELETE FROM games"))) {
-        return Fail(QStringLiteral("the games cannot be deleted"), Reason(query.lastError()));
+        return Failed(Failure::Step::Write, query.lastError());
     }
-    return true;
+    return {};
 }
 
-std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
-    if (!ready_) {
-        return std::nullopt;
+Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
+    if (!opened_) {
+        return opened_.Error();
     }
-    auto fail = [this](const QSqlError& error) -> std::optional<HistoryAggregates> {
-        Fail(QStringLiteral("the history cannot be read"), Reason(error));
-        return std::nullopt;
-    };
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
     // One snapshot of the file, whatever another copy of the game appends meanwhile.
     Transaction transaction(db_, "BEGIN");
     if (!transaction.begun()) {
@@ -491,24 +559,23 @@ std::optional<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     return a;
 }
 
-std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
-                                                                 std::optional<GamesCursor> after) {
-    if (!ready_) {
-        return std::nullopt;
+Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
+                                                          std::optional<GamesCursor> after) {
+    if (!opened_) {
+        return opened_.Error();
     }
     // (finished_utc, id) orders the games even when two finish in the same millisecond.
     const QString where =
         after ? QStringLiteral("WHERE (finished_utc, id) < (:finished, :id) ") : QString();
     Statement page(db_, QStringLiteral("SELECT %1 FROM games %2ORDER BY finished_utc DESC, id DESC "
                                        "LIMIT :limit")
-                            .arg(QLatin1String(kGameColumns), where));
+                            .arg(GameColumns(), where));
     const bool ran =
         after
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
             : page.Run({{":limit", limit}});
     if (!ran) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, page.error());
     }
     std::vector<StoredGame> games;
     while (page.query().next()) {
@@ -517,21 +584,19 @@ std::optional<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
         }
     }
     if (page.error().isValid()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(page.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, page.error());
     }
     return games;
 }
 
-std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
-    if (!ready_) {
-        return std::nullopt;
+Result<std::vector<GameRecord>> HistoryStore::AllGames() {
+    if (!opened_) {
+        return opened_.Error();
     }
-    Statement all(db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id")
-                           .arg(QLatin1String(kGameColumns)));
+    Statement all(
+        db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id").arg(GameColumns()));
     if (!all.Run()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, all.error());
     }
     std::vector<GameRecord> games;
     while (all.query().next()) {
@@ -540,8 +605,7 @@ std::optional<std::vector<GameRecord>> HistoryStore::AllGames() {
         }
     }
     if (all.error().isValid()) {
-        Fail(QStringLiteral("the history cannot be read"), Reason(all.error()));
-        return std::nullopt;
+        return Failed(Failure::Step::Read, all.error());
     }
     return games;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
 //
-// Table games (schema version 1, kept in PRAGMA user_version):
+// Table games (schema version 2, kept in PRAGMA user_version):
 //   id           INTEGER PRIMARY KEY
 //   finished_utc INTEGER  milliseconds since 1970-01-01T00:00:00Z
 //   outcome      TEXT     'stop' or 'foul'
@@ -9,6 +9,7 @@
 //   input        TEXT     'mouse', 'space' or 'enter'
 //   timing       TEXT     'event_stamp' or 'arrival'
 //   place        INTEGER  the Hall of Fame place taken, 1 to 10, or 0
+//   onset        TEXT     'flushed', 'presented' or 'drawn' (version 2; older games 'flushed')
 // WAL journal and a busy timeout, so that copies of the game running at once each append.
 #pragma once
 
@@ -17,15 +18,15 @@
 #include <QSqlError>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/history/GameRecord.h"
 #include "core/history/HistoryStats.h"
+#include "core/shared/Result.h"
 
 inline constexpr char kHistoryFileName[] = "history.sqlite";
-inline constexpr int kHistorySchemaVersion = 1;
+inline constexpr int kHistorySchemaVersion = 2;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
 struct StoredGame {
@@ -41,63 +42,94 @@ struct GamesCursor {
     qint64 id = 0;
 };
 
+// Why a history that can be read does not take new games.
+struct ReadOnlyHistory {
+    enum class Why { NotWritable, NewerVersion };
+    Why why = Why::NotWritable;
+    // NewerVersion: the version the file says it is.
+    int version = 0;
+    // NotWritable: the system's reason.
+    QString reason;
+};
+
+// A damaged history found on opening: what was wrong with it, and where it went.
+struct DamagedHistory {
+    QString damage;
+    // Where the file was moved; empty when it could not be, and `notMoved` says why.
+    QString keptAs;
+    std::optional<Failure> notMoved;
+};
+
 // One connection, used only on the thread that constructed the store. Nothing is loaded
 // whole: every figure comes from an aggregate query over an index.
 class HistoryStore {
 public:
-    // Receives each message for the player, in plain English.
-    using Tell = std::function<void(const QString& message)>;
     // Integrity: the file is checked first (PRAGMA integrity_check), and one that fails or is
-    // no database is renamed aside (history.sqlite.damaged, .damaged.1, ...), a fresh one is
-    // started and the player told. None: for a second connection of a process whose first
-    // one checked already.
+    // no database is renamed aside (history.sqlite.damaged, .damaged.1, ...) and a fresh one
+    // started (see Damaged()). None: for a second connection of a process whose first one
+    // checked already.
     enum class Check { Integrity, None };
 
     // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
-    // the schema up to version 1.
-    explicit HistoryStore(const QString& folder, Tell tell = {}, Check check = Check::Integrity);
+    // the schema up to kHistorySchemaVersion. A file this user may not write, or one a later
+    // version of the program wrote, is opened for reading only (see ReadOnly()). A link, a
+    // folder or any other kind of file at that name is not opened at all.
+    explicit HistoryStore(const QString& folder, Check check = Check::Integrity);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     QString Path() const { return path_; }
-    bool IsOpen() const { return ready_; }
-    // Why opening or the last operation failed.
-    QString LastError() const { return error_; }
+    bool IsOpen() const { return opened_.HasValue(); }
+    // Why it could not be opened; empty when it is open.
+    const Result<void>& Opened() const { return opened_; }
+    // Set when the file is read but not written: appending and clearing fail.
+    const std::optional<ReadOnlyHistory>& ReadOnly() const { return readOnly_; }
+    // Set when opening found the file damaged.
+    const std::optional<DamagedHistory>& Damaged() const { return damaged_; }
 
     // All in one transaction: every game or none.
-    bool Append(const std::vector<GameRecord>& games);
-    bool Append(const GameRecord& game) { return Append(std::vector<GameRecord>{game}); }
+    Result<void> Append(const std::vector<GameRecord>& games);
+    Result<void> Append(const GameRecord& game) { return Append(std::vector<GameRecord>{game}); }
+    // As Append, leaving out each game the history already holds (same moment, same figures):
+    // for games kept aside that may have been added once already.
+    Result<void> AppendMissing(const std::vector<GameRecord>& games);
     // Deletes every game.
-    bool Clear();
+    Result<void> Clear();
 
     // Everything the figures and charts need, read in one transaction, with today's for the
     // day of `now` (see DayOf).
-    std::optional<HistoryAggregates> Snapshot(const QDateTime& now);
+    Result<HistoryAggregates> Snapshot(const QDateTime& now);
     // Up to `limit` games, newest first, starting after `after` when given.
-    std::optional<std::vector<StoredGame>> RecentGames(int limit,
-                                                       std::optional<GamesCursor> after = {});
+    Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});
     // Every game, oldest first, for the export.
-    std::optional<std::vector<GameRecord>> AllGames();
+    Result<std::vector<GameRecord>> AllGames();
 
 private:
-    void Open(const QString& folder, Check check);
-    bool Connect();
+    Result<void> Open(const QString& folder, Check check);
+    Result<void> Connect();
     void Disconnect();
-    // False when the file is damaged (*damage says how) or could not be checked (error_).
-    bool Intact(QString* damage);
-    bool KeepAside(const QString& damage);
-    bool PrepareSchema();
-    bool TryPrepareSchema();
-    bool Fail(const QString& what, const QString& why);
-    bool Fail(const QString& what, const QSqlError& error);
+    // A failure when the file could not be checked; else the damage found, empty for none.
+    Result<QString> Damage();
+    Result<void> MoveAside(const QString& damage);
+    Result<void> PrepareSchema();
+    // *busy: the failure was another connection's lock, worth waiting out.
+    Result<void> TryPrepareSchema(bool* busy);
+    Result<void> Insert(const std::vector<GameRecord>& games, bool skipPresent);
+    Result<void> Writable() const;
+    Failure Failed(Failure::Step step, const QSqlError& error) const;
+    Failure Failed(Failure::Step step, const QString& reason) const;
+    QString GameColumns() const;
 
     QString path_;
-    Tell tell_;
     QString connectionName_;
     QSqlDatabase db_;
-    bool ready_ = false;
-    QString error_;
-    // The last failure was another connection's lock.
-    bool busy_ = false;
+    Result<void> opened_;
+    std::optional<ReadOnlyHistory> readOnly_;
+    std::optional<DamagedHistory> damaged_;
+    // Read as a file no one writes (SQLite's immutable): a read-only WAL file in a folder this
+    // user may not write.
+    bool unchanging_ = false;
+    // The file's schema version, as found or as upgraded to.
+    int version_ = 0;
 };

@@ -19,18 +19,19 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const qint64 tag = QByteArray(argv[2]).toLongLong();
     const qint64 count = QByteArray(argv[3]).toLongLong();
-    HistoryStore store(
-        folder, [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    HistoryStore store(folder);
     if (!store.IsOpen()) {
-        std::fprintf(stderr, "%s\n", qPrintable(store.LastError()));
+        std::fprintf(stderr, "%s\n", store.Opened().Reason().c_str());
         return 3;
     }
     for (qint64 k = 1; count == 0 || k <= count; ++k) {
         const auto input = static_cast<PressInput>(k % 3);
-        if (!store.Append(GameRecord::Stop(static_cast<Ticks>(k % 30000), input,
-                                           PressTiming::EventStamp, 0, tag * 1000000000 + k))) {
+        const Result<void> appended =
+            store.Append(GameRecord::Stop(static_cast<Ticks>(k % 30000), input,
+                                          PressTiming::EventStamp, 0, tag * 1000000000 + k));
+        if (!appended) {
             std::fprintf(stderr, "game %lld: %s\n", static_cast<long long>(k),
-                         qPrintable(store.LastError()));
+                         appended.Reason().c_str());
             return 3;
         }
         // One write each, so a kill never leaves half a number behind a committed game.

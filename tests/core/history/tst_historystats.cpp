@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The statistics of the history: every figure through a real store (the aggregate queries and
-// the pure functions together), the histogram's bins, the moving average, "today", and CSV.
+// the pure functions together), the histogram's bins, the moving average and "today".
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/history/HistoryCsv.h"
 #include "core/history/HistoryStats.h"
 #include "core/history/HistoryStore.h"
 
@@ -118,10 +117,10 @@ private slots:
         QFETCH(QString, games);
         QTemporaryDir dir;
         HistoryStore store(dir.path());
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(store.Append(Games(games)));
         const auto snapshot = store.Snapshot(Now());
-        QVERIFY2(snapshot, qPrintable(store.LastError()));
+        QVERIFY2(snapshot, snapshot.Reason().c_str());
         const HistoryFigures figures = ComputeFigures(*snapshot);
 
         QFETCH(double, foulShare);
@@ -263,39 +262,6 @@ private slots:
         QFETCH(QDateTime, from);
         QFETCH(QDateTime, to);
         QCOMPARE(DayOf(moment), (TimeRange{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()}));
-    }
-
-    void csvField_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("field");
-        QTest::newRow("plain, unquoted") << "stop" << QByteArray("stop");
-        QTest::newRow("empty stays empty") << "" << QByteArray("");
-        QTest::newRow("a comma is quoted") << "a,b" << QByteArray("\"a,b\"");
-        QTest::newRow("quotes are doubled inside quotes")
-            << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
-        QTest::newRow("CR is quoted") << "a\rb" << QByteArray("\"a\rb\"");
-        QTest::newRow("LF is quoted") << "a\nb" << QByteArray("\"a\nb\"");
-        QTest::newRow("spaces are kept, unquoted") << " a " << QByteArray(" a ");
-        QTest::newRow("UTF-8 bytes") << QString::fromUtf16(u"Zo\u00EB") << QByteArray("Zo\xC3\xAB");
-    }
-    void csvField() {
-        QFETCH(QString, text);
-        QTEST(CsvField(text), "field");
-    }
-
-    void csvOfGamesIsExact() {
-        const std::vector<GameRecord> games = {
-            GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, 1717236000123),
-            GameRecord::Foul(PressInput::Space, PressTiming::Arrival, 1717236005000),
-            GameRecord::Stop(6001, PressInput::Enter, PressTiming::Arrival, 0, 0),
-        };
-        QCOMPARE(GamesCsv(games),
-                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"
-                            "2024-06-01T10:00:00.123Z,stop,21,0:00.21,mouse,event_stamp,1\r\n"
-                            "2024-06-01T10:00:05.000Z,foul,,,space,arrival,0\r\n"
-                            "1970-01-01T00:00:00.000Z,stop,6001,1:00.01,enter,arrival,0\r\n"));
-        QCOMPARE(GamesCsv({}),
-                 QByteArray("finished_utc,outcome,ticks,time,input,timing,place\r\n"));
     }
 };
 

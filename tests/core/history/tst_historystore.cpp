@@ -8,23 +8,40 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "FileFixtures.h"
 #include "HistoryRaw.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "core/history/PendingGames.h"
 
 namespace {
 
 constexpr qint64 kJune2024 = 1717236000000;
 
+GameRecord WithOnset(GameRecord game, OnsetSource onset) {
+    game.onset = onset;
+    return game;
+}
+
 std::vector<GameRecord> SampleGames() {
     return {
         GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
-        GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
-        GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0, kJune2024 + 2000),
+        WithOnset(GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
+                  OnsetSource::Drawn),
+        WithOnset(GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0,
+                                   kJune2024 + 2000),
+                  OnsetSource::Presented),
         // Finished in the same millisecond as the one before: the order of recording decides.
         GameRecord::Stop(0, PressInput::Space, PressTiming::EventStamp, 10, kJune2024 + 2000),
     };
+}
+
+std::optional<std::vector<GameRecord>> AllOf(HistoryStore& store) {
+    const Result<std::vector<GameRecord>> games = store.AllGames();
+    return games ? std::optional(*games) : std::nullopt;
 }
 
 QString FileIn(const QTemporaryDir& dir) {
@@ -57,26 +74,27 @@ class TestHistoryStore : public QObject {
 private slots:
     void roundTrip() {
         QTemporaryDir dir;
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QCOMPARE(store.Path(), FileIn(dir));
         QVERIFY(store.Append(SampleGames()));
 
         // Another connection, as a later run would be, reads the same games.
         HistoryStore again(dir.path());
-        QCOMPARE(again.AllGames(), std::optional(SampleGames()));
+        QCOMPARE(AllOf(again), std::optional(SampleGames()));
         const auto recent = again.RecentGames(10);
         QVERIFY(recent);
         QCOMPARE(recent->size(), std::size_t(4));
         for (std::size_t i = 0; i < recent->size(); ++i) {
             QCOMPARE((*recent)[i].game, SampleGames()[3 - i]);
         }
-        QVERIFY(told.isEmpty());
+        QVERIFY(!store.Damaged());
 
         RawHistory raw(FileIn(dir));
-        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), 1);
+        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), kHistorySchemaVersion);
         QCOMPARE(raw.Value("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(raw.Value("SELECT group_concat(onset) FROM games").toString(),
+                 QStringLiteral("flushed,drawn,presented,flushed"));
         QVERIFY(raw.Value("SELECT ticks FROM games WHERE outcome = 'foul'").isNull());
     }
 
@@ -86,9 +104,11 @@ private slots:
         std::vector<GameRecord> games = SampleGames();
         // Place 11 does not exist, so the database refuses the row and with it the batch.
         games.push_back(GameRecord::Stop(30, PressInput::Mouse, PressTiming::EventStamp, 11));
-        QVERIFY(!store.Append(games));
-        QVERIFY(!store.LastError().isEmpty());
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        const Result<void> refused = store.Append(games);
+        QVERIFY(!refused);
+        QCOMPARE(refused.Error().step, Failure::Step::Write);
+        QVERIFY(!refused.Reason().empty());
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(store.AllGames()->size(), std::size_t(4));
     }
@@ -98,7 +118,7 @@ private slots:
         HistoryStore store(dir.path());
         QVERIFY(store.Append(SampleGames()));
         QVERIFY(store.Clear());
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 0);
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(FileIn(dir)), 4);
@@ -136,8 +156,7 @@ private slots:
     void olderFileBroughtUpToDate_data() {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("version");
-        QTest::newRow("an empty file") << QStringList{} << 0 << 1;
+        QTest::newRow("an empty file") << QStringList{} << 0;
         QTest::newRow("version 0: the table without its version or indexes")
             << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
                            "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER)",
@@ -145,15 +164,18 @@ private slots:
                            "'event_stamp', 3)",
                            "INSERT INTO games VALUES (2, 1717236001000, 'foul', NULL, 'enter', "
                            "'arrival', 0)"}
-            << 2 << 1;
-        QTest::newRow("a later version is used as it is, not downgraded")
-            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, "
-                           "outcome TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, "
-                           "note TEXT)",
+            << 2;
+        QTest::newRow("version 1: games from before the onset was kept")
+            << QStringList{"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER NOT "
+                           "NULL, outcome TEXT NOT NULL, ticks INTEGER, input TEXT NOT NULL, "
+                           "timing TEXT NOT NULL, place INTEGER NOT NULL DEFAULT 0)",
+                           "CREATE INDEX games_by_outcome_ticks ON games (outcome, ticks)",
+                           "CREATE INDEX games_by_outcome_finish ON games (outcome, finished_utc)",
+                           "CREATE INDEX games_by_finish ON games (finished_utc)",
                            "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
-                           "'event_stamp', 3, 'x')",
-                           "PRAGMA user_version = 2"}
-            << 1 << 2;
+                           "'event_stamp', 3)",
+                           "PRAGMA user_version = 1"}
+            << 1;
     }
     void olderFileBroughtUpToDate() {
         QFETCH(QStringList, setup);
@@ -166,23 +188,155 @@ private slots:
                 QVERIFY(raw.Exec(sql));
             }
         }
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
-        QVERIFY(told.isEmpty());
-        QCOMPARE(int(store.AllGames()->size()), rows);
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(!store.ReadOnly());
+        QVERIFY(!store.Damaged());
+        const auto kept = store.AllGames();
+        QCOMPARE(int(kept->size()), rows);
+        // Every game of an older file was timed from the flush.
+        for (const GameRecord& game : *kept) {
+            QCOMPARE(game.onset, OnsetSource::Flushed);
+        }
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(FileIn(dir)), rows + 4);
 
         RawHistory raw(FileIn(dir));
-        QTEST(raw.Value("PRAGMA user_version").toInt(), "version");
-        if (raw.Value("PRAGMA user_version").toInt() == 1) {
-            QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                               "tbl_name = 'games'")
-                         .toInt(),
-                     3);
-        }
+        QCOMPARE(raw.Value("PRAGMA user_version").toInt(), kHistorySchemaVersion);
+        QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = 'games'")
+                     .toInt(),
+                 3);
+        QCOMPARE(RowCount(FileIn(dir), QStringLiteral("onset = 'flushed'")), rows + 2);
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // A file of a later version may mean something else by what it adds: it is shown, never
+    // upgraded, switched to WAL or appended to.
+    void aLaterVersionIsReadNotWritten() {
+        QTemporaryDir dir;
+        WriteBytes(FileIn(dir), {});
+        {
+            RawHistory raw(FileIn(dir));
+            for (const char* sql :
+                 {"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, outcome "
+                  "TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, onset TEXT, "
+                  "note TEXT)",
+                  "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
+                  "'event_stamp', 3, 'presented', 'x')",
+                  "PRAGMA user_version = 3"}) {
+                QVERIFY(raw.Exec(QString::fromLatin1(sql)));
+            }
+        }
+        const QByteArray before = ReadBytes(FileIn(dir));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(store.ReadOnly());
+        QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::NewerVersion);
+        QCOMPARE(store.ReadOnly()->version, 3);
+        const auto games = store.AllGames();
+        QVERIFY(games);
+        QCOMPARE(games->size(), std::size_t(1));
+        QCOMPARE(games->front().onset, OnsetSource::Presented);
+        QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 1);
+        QVERIFY(!store.Append(SampleGames()));
+        QVERIFY(!store.Clear());
+        QCOMPARE(ReadBytes(FileIn(dir)), before);
+        QVERIFY(!QFileInfo::exists(FileIn(dir) + QStringLiteral("-wal")));
+    }
+
+    // Whatever stands at the name, nothing is written through it or in its place, and opening
+    // never waits on it.
+    void notARegularFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a link to another program's database") << "link"
+                                                              << "symbolic link";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "symbolic link";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "FIFO";
+        QTest::newRow("a folder") << "folder"
+                                  << "directory";
+    }
+    void notARegularFileIsLeftAlone() {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.sqlite");
+        if (kind == QLatin1String("link")) {
+            RawHistory raw(other);
+            QVERIFY(raw.Exec("CREATE TABLE notes (text TEXT)"));
+        }
+        if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(other, FileIn(dir)));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(FileIn(dir)).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(QLatin1String(kHistoryFileName)));
+        }
+        const QByteArray before = ReadBytes(other);
+        const QStringList listing =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        HistoryStore store(dir.path());
+        QVERIFY(!store.IsOpen());
+        QCOMPARE(store.Opened().Error().step, Failure::Step::CheckKind);
+        QCOMPARE(store.Opened().Error().file, FileIn(dir));
+        QVERIFY2(QString::fromStdString(store.Opened().Reason()).contains(words),
+                 store.Opened().Reason().c_str());
+        QVERIFY(!store.Append(SampleGames()));
+        QCOMPARE(ReadBytes(other), before);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            listing);
+    }
+
+    // The figures of a history this user may not write are still shown; recording is off and
+    // says why. Root writes anything, so the reader runs as nobody.
+    void aHistoryThePlayerMayNotWriteIsRead_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::newRow("a read-only file in a folder the player may write") << true;
+        QTest::newRow("a read-only file in a read-only folder") << false;
+    }
+    void aHistoryThePlayerMayNotWriteIsRead() {
+        QFETCH(bool, folderWritable);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path());
+            QVERIFY(store.Append({SampleGames()[0], SampleGames()[1]}));
+        }
+        const QByteArray before = ReadBytes(FileIn(dir));
+        const bool root = geteuid() == 0;
+        QFile::setPermissions(FileIn(dir), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::Permissions folder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (folderWritable) {
+            if (root) {
+                QCOMPARE(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+            }
+            folder |= QFile::WriteOwner;
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), folder));
+
+        QProcess reader;
+        QString program = QStringLiteral(HISTORYREADER_PATH);
+        QStringList arguments{dir.path()};
+        if (root) {
+            arguments = QStringList{"-u", "nobody", "--", program} + arguments;
+            program = QStringLiteral("runuser");
+        }
+        reader.start(program, arguments);
+        QVERIFY(reader.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(reader.readAllStandardOutput());
+        QVERIFY2(reader.exitCode() == 0, qPrintable(reader.readAllStandardError()));
+        QVERIFY2(said.startsWith("open 1\nread-only ") && said.endsWith("games 2\nappend 0\n"),
+                 qPrintable(said));
+        QVERIFY2(said.contains("Permission denied"), qPrintable(said));
+        QCOMPARE(ReadBytes(FileIn(dir)), before);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void damagedFileKeptAside_data() {
@@ -218,18 +372,17 @@ private slots:
         }
         const QString aside = firstNameTaken ? earlier + QStringLiteral(".1") : earlier;
 
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
-        QVERIFY2(store.IsOpen(), qPrintable(store.LastError()));
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(path) + QLatin1Char('\n')),
-                 qPrintable(told[0]));
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(aside)), qPrintable(told[0]));
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(store.Damaged());
+        QVERIFY(!store.Damaged()->damage.isEmpty());
+        QCOMPARE(store.Damaged()->keptAs, aside);
+        QVERIFY(!store.Damaged()->notMoved);
         QCOMPARE(ReadBytes(aside), original);
         if (firstNameTaken) {
             QCOMPARE(ReadBytes(earlier), QByteArray("an earlier one"));
         }
-        QCOMPARE(store.AllGames(), std::optional(std::vector<GameRecord>{}));
+        QCOMPARE(AllOf(store), std::optional(std::vector<GameRecord>{}));
         QVERIFY(store.Append(SampleGames()));
         QCOMPARE(RowCount(path), 4);
     }
@@ -254,6 +407,48 @@ private slots:
         RawHistory raw(FileIn(dir));
         QCOMPARE(raw.Value("SELECT COUNT(DISTINCT finished_utc) FROM games").toInt(), 2 * kGames);
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    // Both copies find the same damaged file at start: only one moves it aside, and the other
+    // never moves that copy's fresh history after it, so every game of both lands in one file.
+    // The damage lies deep in a large file, so that checking it takes long enough for the
+    // second copy to open the old file before the first has moved it, and to finish its check
+    // after the first has started the fresh one.
+    void twoCopiesOnADamagedHistoryLoseNoGame() {
+        constexpr int kRounds = 3;
+        constexpr int kGames = 40;
+        QTemporaryDir source;
+        {
+            HistoryStore store(source.path());
+            QVERIFY(store.Append(std::vector<GameRecord>(200000, SampleGames()[0])));
+        }
+        QByteArray damaged = ReadBytes(FileIn(source));
+        QVERIFY(damaged.size() > 1024 * 4096);
+        damaged.replace(damaged.size() / 2 / 4096 * 4096, 4096, QByteArray(4096, '\x5A'));
+        for (int round = 0; round < kRounds; ++round) {
+            QTemporaryDir dir;
+            WriteBytes(FileIn(dir), damaged);
+            QProcess first;
+            QProcess second;
+            for (auto [process, tag] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
+                process->start(QStringLiteral(HISTORYAPPENDER_PATH),
+                               {dir.path(), QString::number(tag), QString::number(kGames)});
+                QVERIFY(process->waitForStarted());
+                QTest::qSleep(20);
+            }
+            for (QProcess* process : {&first, &second}) {
+                QVERIFY(process->waitForFinished(120000));
+                QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                         process->readAllStandardError().constData());
+            }
+            QCOMPARE(RowCount(FileIn(dir), TagRange(1)), kGames);
+            QCOMPARE(RowCount(FileIn(dir), TagRange(2)), kGames);
+            // Moved aside once, with the journal SQLite made for it while checking it.
+            QStringList aside = QDir(dir.path()).entryList({"history.sqlite.damaged*"});
+            aside.removeAll("history.sqlite.damaged-wal");
+            QCOMPARE(aside, QStringList{"history.sqlite.damaged"});
+            QCOMPARE(ReadBytes(FileIn(dir) + QStringLiteral(".damaged")), damaged);
+        }
     }
 
     void killDuringAppendsKeepsEveryCommittedRow() {
@@ -306,29 +501,28 @@ private slots:
             total += rows;
             QCOMPARE(raw.Value("SELECT COUNT(*) FROM games").toLongLong(), total);
         }
-        QStringList told;
-        HistoryStore store(dir.path(), [&told](const QString& m) { told << m; });
+        HistoryStore store(dir.path());
         QVERIFY(store.IsOpen());
-        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        QVERIFY(!store.Damaged());
         qInfo("%d kills, %lld games kept", kills, total);
     }
 
     void recorderWritesEveryGameInOrder() {
         QTemporaryDir dir;
-        QStringList told;
+        QList<HistoryNews> told;
         std::vector<GameRecord> games;
         for (int i = 0; i < 200; ++i) {
             games.push_back(GameRecord::Stop(static_cast<Ticks>(i), PressInput::Mouse,
                                              PressTiming::EventStamp, 0, kJune2024 + i));
         }
         {
-            HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+            HistoryRecorder recorder(dir.path(), [&told](const HistoryNews& n) { told << n; });
             QCOMPARE(recorder.Folder(), dir.path());
             for (std::size_t i = 0; i < 150; ++i) {
                 recorder.Record(games[i]);
             }
             QVERIFY(recorder.Flush());
-            HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
+            HistoryStore reader(dir.path(), HistoryStore::Check::None);
             QCOMPARE(reader.AllGames()->size(), std::size_t(150));
             // The rest only queued: the recorder writes them before it goes.
             for (std::size_t i = 150; i < games.size(); ++i) {
@@ -336,22 +530,21 @@ private slots:
             }
         }
         HistoryStore reader(dir.path());
-        QCOMPARE(reader.AllGames(), std::optional(games));
+        QCOMPARE(AllOf(reader), std::optional(games));
         QCoreApplication::processEvents();
         QVERIFY(told.isEmpty());
     }
 
     void recorderTellsOnceOnTheGuiThread_data() {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("a folder that cannot be made") << "folder"
-                                                      << "could not be saved";
-        QTest::newRow("a damaged file, kept aside") << "damaged"
-                                                    << "kept as";
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a folder that cannot be made")
+            << "folder" << int(HistoryNews::Kind::NotRecorded);
+        QTest::newRow("a damaged file, kept aside") << "damaged" << int(HistoryNews::Kind::Damaged);
     }
     void recorderTellsOnceOnTheGuiThread() {
         QFETCH(QString, fault);
-        QFETCH(QString, words);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         QString folder = dir.path();
         if (fault == QLatin1String("folder")) {
@@ -361,10 +554,10 @@ private slots:
         } else {
             WriteBytes(FileIn(dir), "not a database");
         }
-        QStringList told;
+        QList<HistoryNews> told;
         QList<QThread*> threads;
-        HistoryRecorder recorder(folder, [&](const QString& m) {
-            told << m;
+        HistoryRecorder recorder(folder, [&](const HistoryNews& n) {
+            told << n;
             threads << QThread::currentThread();
         });
         for (int i = 0; i < 3; ++i) {
@@ -375,10 +568,15 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(told.size(), 1);
         QCOMPARE(threads[0], QThread::currentThread());
-        QVERIFY2(told[0].contains(words), qPrintable(told[0]));
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(folder)), qPrintable(told[0]));
+        QCOMPARE(int(told[0].kind), kind);
+        QCOMPARE(told[0].path, QDir(folder).filePath(QLatin1String(kHistoryFileName)));
         if (fault == QLatin1String("damaged")) {
+            QVERIFY(told[0].damaged);
+            QCOMPARE(told[0].damaged->keptAs, FileIn(dir) + QStringLiteral(".damaged"));
             QCOMPARE(RowCount(FileIn(dir)), 3);
+        } else {
+            QVERIFY(told[0].failure);
+            QCOMPARE(told[0].failure->step, Failure::Step::CreateFolder);
         }
     }
 
@@ -386,8 +584,8 @@ private slots:
         QTemporaryDir dir;
         const GameRecord first = SampleGames()[0];
         const GameRecord second = SampleGames()[1];
-        QStringList told;
-        HistoryRecorder recorder(dir.path(), [&told](const QString& m) { told << m; });
+        QList<HistoryNews> told;
+        HistoryRecorder recorder(dir.path(), [&told](const HistoryNews& n) { told << n; });
         QVERIFY(recorder.Flush());
         {
             // Another copy holds the write lock for longer than the busy timeout.
@@ -395,16 +593,93 @@ private slots:
             QVERIFY(other.Exec("BEGIN IMMEDIATE"));
             recorder.Record(first);
             QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 4 * kHistoryBusyTimeoutMs);
-            QVERIFY2(told[0].contains("could not be saved"), qPrintable(told[0]));
+            QCOMPARE(told[0].kind, HistoryNews::Kind::NotRecorded);
+            QVERIFY(told[0].failure);
+            QCOMPARE(told[0].failure->step, Failure::Step::Write);
             QVERIFY(other.Exec("ROLLBACK"));
         }
         // The game that failed is written with the next one.
         recorder.Record(second);
         QVERIFY(recorder.Flush());
-        HistoryStore reader(dir.path(), {}, HistoryStore::Check::None);
-        QCOMPARE(reader.AllGames(), std::optional(std::vector<GameRecord>{first, second}));
+        HistoryStore reader(dir.path(), HistoryStore::Check::None);
+        QCOMPARE(AllOf(reader), std::optional(std::vector<GameRecord>{first, second}));
         QCoreApplication::processEvents();
         QCOMPARE(told.size(), 1);
+    }
+
+    // Quitting while another copy holds the history's write lock: the games wait in the
+    // pending file and are in the history after the next start, once.
+    void gamesQueuedAtExitUnderALockComeBackAtTheNextStart() {
+        QTemporaryDir dir;
+        const std::vector<GameRecord> games = SampleGames();
+        const QString pending = FileIn(dir) + QLatin1String(kPendingSuffix);
+        {
+            HistoryRecorder recorder(dir.path(), {});
+            QVERIFY(recorder.Flush());
+        }
+        {
+            RawHistory other(FileIn(dir));
+            QVERIFY(other.Exec("BEGIN IMMEDIATE"));
+            {
+                HistoryRecorder recorder(dir.path(), {});
+                for (const GameRecord& game : games) {
+                    recorder.Record(game);
+                }
+            }
+            QStringList lines = QString::fromLatin1(ReadBytes(pending)).split('\n');
+            QCOMPARE(lines.takeLast(), QString());
+            QCOMPARE(lines.size(), int(games.size()));
+            QVERIFY(other.Exec("ROLLBACK"));
+        }
+        QCOMPARE(RowCount(FileIn(dir)), 0);
+        for (int start = 0; start < 2; ++start) {
+            HistoryRecorder recorder(dir.path(), {});
+            QVERIFY(recorder.Flush());
+        }
+        HistoryStore reader(dir.path(), HistoryStore::Check::None);
+        QCOMPARE(AllOf(reader), std::optional(games));
+        QVERIFY(!QFileInfo::exists(pending));
+    }
+
+    // Nowhere to write them, not even beside the history: the games are handed back at the end
+    // for the program to show, never dropped unseen.
+    void gamesThatCannotBeKeptAreHandedBack() {
+        QTemporaryDir dir;
+        // Under a regular file: not even root can make the folder.
+        WriteBytes(dir.filePath("file"), "x");
+        HistoryRecorder recorder(dir.filePath("file/history"), {});
+        const std::vector<GameRecord> games{SampleGames()[0], SampleGames()[1]};
+        for (const GameRecord& game : games) {
+            recorder.Record(game);
+        }
+        recorder.Stop();
+        QVERIFY(recorder.UnsavedGames());
+        QCOMPARE(recorder.UnsavedGames()->games, games);
+        QVERIFY(!recorder.UnsavedGames()->failure.reason.empty());
+    }
+
+    void pendingLinesReadBack_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a stop") << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed")
+                                << true;
+        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
+        QTest::newRow("cut short by a crash") << QByteArray("1717236000000 stop 21 mou") << false;
+        QTest::newRow("a foul with a time")
+            << QByteArray("1 foul 5 space arrival 0 drawn") << false;
+        QTest::newRow("a place past the table")
+            << QByteArray("1 stop 5 space arrival 11 drawn") << false;
+        QTest::newRow("a word of a later version")
+            << QByteArray("1 stop 5 space arrival 0 guessed") << false;
+    }
+    void pendingLinesReadBack() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        const auto game = GameFromPendingLine(line);
+        QCOMPARE(bool(game), valid);
+        if (game) {
+            QCOMPARE(PendingLine(*game), line + '\n');
+        }
     }
 };
 

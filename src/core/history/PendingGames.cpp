@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "core/history/PendingGames.h"
+
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <system_error>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+#include "core/shared/FileSafety.h"
+
+namespace {
+
+// Far more games than a history left unwritable for years would gather.
+constexpr qint64 kMaxPendingBytes = qint64(64) << 20;
+
+}  // namespace
+
+QByteArray PendingLine(const GameRecord& game) {
+    QByteArrayList fields{QByteArray::number(game.finishedUtcMs),
+                          OutcomeName(game.outcome).toLatin1(),
+                          game.ticks ? QByteArray::number(*game.ticks) : QByteArray("-"),
+                          InputName(game.input).toLatin1(),
+                          TimingName(game.timing).toLatin1(),
+                          QByteArray::number(game.place),
+                          OnsetName(game.onset).toLatin1()};
+    return fields.join(' ') + '\n';
+}
+
+std::optional<GameRecord> GameFromPendingLine(const QByteArray& line) {
+    const QList<QByteArray> fields = line.trimmed().split(' ');
+    if (fields.size() != 7) {
+        return std::nullopt;
+    }
+    bool finishedOk = false;
+    bool placeOk = false;
+    GameRecord game;
+    game.finishedUtcMs = fields[0].toLongLong(&finishedOk);
+    game.place = fields[5].toInt(&placeOk);
+    const auto outcome = OutcomeFromName(QString::fromLatin1(fields[1]));
+    const auto input = InputFromName(QString::fromLatin1(fields[3]));
+    const auto timing = TimingFromName(QString::fromLatin1(fields[4]));
+    const auto onset = OnsetFromName(QString::fromLatin1(fields[6]));
+    if (!finishedOk || !placeOk || !outcome || !input || !timing || !onset || game.place < 0 ||
+        game.place > kPlaces) {
+        return std::nullopt;
+    }
+    game.outcome = *outcome;
+    game.input = *input;
+    game.timing = *timing;
+    game.onset = *onset;
+    if (game.outcome == GameOutcome::Stop) {
+        bool ticksOk = false;
+        const int ticks = fields[2].toInt(&ticksOk);
+        if (!ticksOk || ticks < 0 || ticks > kMaxTicks) {
+            return std::nullopt;
+        }
+        game.ticks = static_cast<Ticks>(ticks);
+    } else if (fields[2] != "-" || game.place != 0) {
+        return std::nullopt;
+    }
+    return game;
+}
+
+Result<void> KeepPending(const QString& path, const std::vector<GameRecord>& games) {
+    QByteArray bytes;
+    for (const GameRecord& game : games) {
+        bytes += PendingLine(game);
+    }
+    const FileKind kind = KindOf(path);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        return Failure{Failure::Step::CheckKind, path, KindName(path)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
+    }
+    // A line cut short by a crash must not swallow the first game added after it.
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") {
+        bytes.prepend('\n');
+    }
+    if (file.write(bytes) != bytes.size()) {
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
+    }
+#ifndef Q_OS_WIN
+    if (fsync(file.handle()) != 0) {
+        return Failure{Failure::Step::Write, path, std::generic_category().message(errno)};
+    }
+#endif
+    return {};
+}
+
+Result<std::vector<GameRecord>> ReadPending(const QString& path) {
+    bool missing = false;
+    const Result<QByteArray> bytes = ReadHead(path, kMaxPendingBytes, &missing);
+    if (!bytes) {
+        if (missing) {
+            return std::vector<GameRecord>{};
+        }
+        return bytes.Error();
+    }
+    std::vector<GameRecord> games;
+    for (const QByteArray& line : bytes->split('\n')) {
+        if (auto game = GameFromPendingLine(line)) {
+            games.push_back(*game);
+        }
+    }
+    return games;
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// What the player is told about the game history: the history reports what happened, these
+// say it in words.
+#pragma once
+
+#include <QString>
+
+#include "core/history/HistoryRecorder.h"
+#include "core/history/HistoryStore.h"
+#include "core/shared/Result.h"
+
+// What went wrong, short enough to follow "Reason: ".
+QString HistoryFailureText(const Failure& failure);
+
+// A message box's text for news from the recorder.
+QString HistoryNewsText(const HistoryNews& news);
+
+// One line saying why new games are not recorded in a history that is only read.
+QString ReadOnlyNotice(const ReadOnlyHistory& readOnly);
