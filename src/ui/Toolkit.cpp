@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWindow>
@@ -325,6 +328,20 @@ void PlaceOnScreen(QWidget& window, const QRect& client) {
 
 void KeepInPlace(QWidget& window) {
     Placement::Of(window).Pin();
+}
+
+void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
+    QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
+        // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the
+        // menu bar answers both keys alike, whatever the style and platform.
+        QWidget* focus = menuBar.window()->focusWidget();
+        QWidget* receiver = focus != nullptr ? focus : menuBar.window();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(receiver, &release);
+    });
 }
 
 MessageText FitMessage(const QString& text, const QStringList& reasons, const QFontMetrics& metrics,

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <utility>
 
+class QMenuBar;
+
 inline constexpr char kProgramTitle[] = "Zaprion";
 
 // Metrically compatible with the fonts the fixed layout was drawn for; used where installed.
@@ -64,6 +66,10 @@ int ShowCentredModal(QWidget& mainWindow, Args&&... args) {
     CentreOver(dialog, mainWindow);
     return dialog.exec();
 }
+
+// F10 puts the menu bar into keyboard mode exactly as a lone Alt does, on every platform: the
+// first menu is highlighted, the arrows move and open, Enter chooses, Escape or F10 leaves.
+void FocusMenuBarOnF10(QMenuBar& menuBar);
 
 // What a message box shows of a message, and what its "Show Details..." area holds (nothing
 // when the whole message is shown).
