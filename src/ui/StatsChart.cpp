@@ -3,6 +3,7 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 
 #include <cmath>
 
@@ -11,9 +12,9 @@
 namespace {
 
 // In lines of the dialog's font: room for the title, the axes' labels and titles, the legend
-// and a plot that still shows its shape.
+// and a plot that still shows its shape; any smaller, the charts elide their labels.
 constexpr QSize kPreferredLines(28, 20);
-constexpr QSize kMinimumLines(17, 11);
+constexpr QSize kMinimumLines(17, 15);
 
 QSize InLines(QSize lines, const QFontMetrics& metrics) {
     return QSize(lines.width() * metrics.height(), lines.height() * metrics.height());
@@ -29,6 +30,9 @@ StatsChart::StatsChart(QWidget* parent, const char* name, const QString& accessi
     : QChartView(new QChart, parent) {
     chart()->setBackgroundRoundness(0);
     chart()->setMargins(QMargins(4, 4, 4, 4));
+    // The plot, not an empty border, gets what room there is.
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    setFrameShape(QFrame::NoFrame);
     setObjectName(QString::fromLatin1(name));
     setAccessibleName(accessibleName);
     setRenderHint(QPainter::Antialiasing);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -114,6 +116,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
     }
     QApplication app(argc, argv);
+    // The program's own font, which the layout is measured in.
+    SetUpApplication();
     TestStatsScreen test;
     return QTest::qExec(&test, argc, argv);
 }
