@@ -66,6 +66,8 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     scroll_->setObjectName(QStringLiteral("StatScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    // Tab moves between the table and the buttons, never onto the frame around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* body = new QWidget(scroll_);
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);

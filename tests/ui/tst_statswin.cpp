@@ -192,6 +192,19 @@ private slots:
         QVERIFY(Child<QPushButton>(window, "CmdExport")->isEnabled());
         QVERIFY(Child<QPushButton>(window, "CmdClear")->isEnabled());
         QCOMPARE(Child<QPushButton>(window, "CmdOK")->text(), QStringLiteral("O.K"));
+
+        // Tab reaches the charts (read by their descriptions), the table and the buttons, and
+        // nothing else.
+        QStringList stops;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && widget->focusProxy() == nullptr &&
+                (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                stops << widget->objectName();
+            }
+        }
+        stops.sort();
+        QCOMPARE(stops, (QStringList{"CmdClear", "CmdExport", "CmdOK", "StatHistogram", "StatTable",
+                                     "StatTrend"}));
     }
 
     void tableFetchesOlderGamesAsItScrolls() {
