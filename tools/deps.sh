@@ -13,6 +13,8 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
 # the second GUI test run.
 run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
+# Real key events for the keyboard-only test.
+test_pkgs="$test_pkgs libx11-dev libxtst-dev"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;

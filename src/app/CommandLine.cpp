@@ -11,6 +11,11 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+
+// Qt's platforms that draw without a display server.
+constexpr const char* kDisplayless[] = {"offscreen", "minimal", "minimalegl",  "vnc",
+                                        "linuxfb",   "eglfs",   "vkkhrdisplay"};
 
 // The options that QGuiApplication and QApplication take from the command line themselves.
 // They are accepted here, unlisted, so that QApplication still finds them: a session manager
@@ -32,6 +37,36 @@ constexpr QtOption kQtOptions[] = {
 
 QString VersionNumber() {
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+// Whether the game can find a display: on Windows always, elsewhere through the variables
+// that name an X or Wayland display, Qt's -display option, or a platform that needs none.
+// Qt itself would abort with a message about reinstalling, which misleads the player.
+bool DisplayFound(const QCommandLineParser& parser) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Q_UNUSED(parser);
+    return true;
+#else
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        parser.isSet(QStringLiteral("display"))) {
+        return true;
+    }
+    // The option wins over the variable; either may list fallbacks ("wayland;xcb") and carry
+    // settings after a colon.
+    const QString platforms = parser.isSet(QStringLiteral("platform"))
+                                  ? parser.value(QStringLiteral("platform"))
+                                  : qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (const QString& platform : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).trimmed();
+        for (const char* displayless : kDisplayless) {
+            if (name == QLatin1String(displayless)) {
+                return true;
+            }
+        }
+    }
+    return false;
+#endif
 }
 
 }  // namespace
@@ -88,6 +123,12 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments)
                                      .arg(VersionNumber()),
                                  {},
                                  0};
+    }
+    if (!DisplayFound(parser)) {
+        return CommandLineAnswer{{},
+                                 program + QStringLiteral(": no display was found: neither "
+                                                          "DISPLAY nor WAYLAND_DISPLAY is set.\n"),
+                                 kNoDisplay};
     }
     return std::nullopt;
 }

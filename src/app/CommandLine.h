@@ -16,8 +16,9 @@ struct CommandLineAnswer {
 };
 
 // arguments holds the program's name first, as argv does. Qt's own options (-platform, -style,
-// -session, ...) are accepted and left for QApplication. Returns nothing when the game should
-// start.
+// -session, ...) are accepted and left for QApplication. With no display to open (and no
+// platform that needs none) the answer is one line and exit status 1. Returns nothing when the
+// game should start.
 std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments);
 
 // Prints the answer for argv and returns the exit status, or nothing when the game should start.

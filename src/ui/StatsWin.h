@@ -10,12 +10,15 @@
 
 #include "core/history/HistoryStore.h"
 
-class QChartView;
+class HistogramChart;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 class RecentGamesModel;
+class TrendChart;
 
 class StatsWin : public QDialog {
     Q_OBJECT
@@ -42,11 +45,15 @@ public:
 private:
     // Reads the history again and fills every figure, chart and the table.
     void Refresh();
+    // The size the contents ask for, or less where the screen is smaller; the charts shrink
+    // first, then the contents scroll, and the buttons always stay whole.
+    void FitToScreen();
     void ShowNote(const QString& text);
 
     HistoryStore& store_;
     Services services_;
 
+    QScrollArea* scroll_ = nullptr;
     QLabel* played_ = nullptr;
     QLabel* fouls_ = nullptr;
     QLabel* best_ = nullptr;
@@ -60,11 +67,12 @@ private:
     QLabel* readOnly_ = nullptr;
     QStackedWidget* charts_ = nullptr;
     QLabel* chartsNote_ = nullptr;
-    QChartView* histogram_ = nullptr;
-    QChartView* trend_ = nullptr;
+    HistogramChart* histogram_ = nullptr;
+    TrendChart* trend_ = nullptr;
     QTableView* table_ = nullptr;
     RecentGamesModel* games_ = nullptr;
     QPushButton* cmdExport_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
 };

@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWindow>
@@ -183,6 +186,37 @@ private:
     bool exposedWatch_ = false;
 };
 
+// Moves a window that has grown past the edge of the screen (a message box showing its
+// details) back inside.
+class KeptOnScreen : public QObject {
+public:
+    explicit KeptOnScreen(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Resize && window_.isVisible()) {
+            const QRect frame = window_.frameGeometry();
+            const QPoint inside = KeptInside(frame, AvailableAreaAt(frame.center()));
+            if (inside != frame.topLeft()) {
+                MoveFrameTo(window_, inside);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+// Of the available area, what a message box's text may take: Qt's box wraps its text at
+// half the screen's width or 500 pixels, and below the text come the buttons and the details.
+constexpr int kMessageWidthLimit = 500;
+constexpr int kDetailsHeight = 100;
+// Lines of text for the frame, margins, buttons and the details' own frame.
+constexpr int kMessageChromeLines = 8;
+
 }  // namespace
 
 void SetUpApplication() {
@@ -296,10 +330,74 @@ void KeepInPlace(QWidget& window) {
     Placement::Of(window).Pin();
 }
 
-void ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok,
-                    parent);
+void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
+    QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
+        // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the
+        // menu bar answers both keys alike, whatever the style and platform.
+        QWidget* focus = menuBar.window()->focusWidget();
+        QWidget* receiver = focus != nullptr ? focus : menuBar.window();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(receiver, &release);
+    });
+}
+
+MessageText FitMessage(const QString& text, const QStringList& reasons, const QFontMetrics& metrics,
+                       const QSize& room) {
+    QString shown = text;
+    QString whole = text;
+    if (!reasons.isEmpty()) {
+        const QString gap = text.isEmpty() ? QString() : QStringLiteral("\n\n");
+        shown += gap + reasons.first();
+        if (reasons.size() > 1) {
+            shown += QStringLiteral(", and %1 more").arg(reasons.size() - 1);
+        }
+        whole += gap + reasons.join(u'\n');
+    }
+    bool cut = reasons.size() > 1;
+    QStringList lines = shown.split(u'\n');
+    for (QString& line : lines) {
+        QStringList words = line.split(u' ');
+        for (QString& word : words) {
+            if (metrics.horizontalAdvance(word) > room.width()) {
+                word = metrics.elidedText(word, Qt::ElideMiddle, room.width());
+                cut = true;
+            }
+        }
+        line = words.join(u' ');
+    }
+    // Wrapped as the box wraps them; the last line kept says that more follows.
+    const QString more(QChar(0x2026));
+    auto height = [&metrics, &room](const QStringList& kept) {
+        return metrics
+            .boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, kept.join(u'\n'))
+            .height();
+    };
+    if (height(lines) > room.height()) {
+        cut = true;
+        while (lines.size() > 1 && height(lines + QStringList{more}) > room.height()) {
+            lines.removeLast();
+        }
+        lines.append(more);
+    }
+    return {lines.join(u'\n'), cut ? whole : QString()};
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QStringList& reasons) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), QString(),
+                    QMessageBox::Ok, parent);
+    const QRect area =
+        AvailableAreaAt(parent != nullptr ? parent->window()->frameGeometry().center() : QPoint());
+    const QFontMetrics metrics = box.fontMetrics();
+    const QSize room(std::min(area.width() / 2, kMessageWidthLimit) - 4 * metrics.height(),
+                     area.height() - kDetailsHeight - kMessageChromeLines * metrics.height());
+    const MessageText fitted = FitMessage(text, reasons, metrics, room);
+    box.setText(fitted.shown);
+    box.setDetailedText(fitted.details);
     // Like every other button of the program: a caption and no picture.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    new KeptOnScreen(box);
     box.exec();
 }

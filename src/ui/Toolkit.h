@@ -5,9 +5,12 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 #include <utility>
+
+class QMenuBar;
 
 inline constexpr char kProgramTitle[] = "Zaprion";
 
@@ -64,5 +67,23 @@ int ShowCentredModal(QWidget& mainWindow, Args&&... args) {
     return dialog.exec();
 }
 
-// OK only, no icon, the program's title.
-void ShowMessage(QWidget* parent, const QString& text);
+// F10 puts the menu bar into keyboard mode exactly as a lone Alt does, on every platform: the
+// first menu is highlighted, the arrows move and open, Enter chooses, Escape or F10 leaves.
+void FocusMenuBarOnF10(QMenuBar& menuBar);
+
+// What a message box shows of a message, and what its "Show Details..." area holds (nothing
+// when the whole message is shown).
+struct MessageText {
+    QString shown;
+    QString details;
+};
+
+// `text`, then the first of `reasons` and how many more there are, fitted to `room` pixels of
+// `metrics`: a word wider than the room (a long path) keeps its two ends, and lines that would
+// not fit below are left for the details, which then hold the whole message.
+MessageText FitMessage(const QString& text, const QStringList& reasons, const QFontMetrics& metrics,
+                       const QSize& room);
+
+// OK only, no icon, the program's title; inside the available screen area, with the message
+// fitted to it (FitMessage) and the rest under "Show Details...".
+void ShowMessage(QWidget* parent, const QString& text, const QStringList& reasons = {});

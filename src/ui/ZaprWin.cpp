@@ -179,6 +179,7 @@ void ZaprWin::BuildMenu() {
     help->setObjectName(QStringLiteral("Help"));
     addItem(help, "Help_Play", "How to play", &ZaprWin::ShowHowToPlay);
     addItem(help, "Help_About", "About Zaprion", &ZaprWin::ShowAbout);
+    FocusMenuBarOnF10(*menuBar());
 }
 
 // A click with no press of its own before it (a screen reader's press action, a call).

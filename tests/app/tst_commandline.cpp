@@ -161,6 +161,18 @@ private slots:
         QTest::newRow("an argument is a usage error")
             << QStringList{QStringLiteral("Alice")} << xcb << 2 << QString()
             << QStringLiteral("zaprion: Unexpected argument 'Alice'.\n") + usage;
+        const QString noDisplay = QStringLiteral(
+            "zaprion: no display was found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n");
+        QTest::newRow("no display for X: one line, not Qt's abort")
+            << QStringList{} << xcb << 1 << QString() << noDisplay;
+        QTest::newRow("no display for Wayland either")
+            << QStringList{} << QStringLiteral("wayland") << 1 << QString() << noDisplay;
+        QTest::newRow("-platform xcb needs a display as the variable does")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")}
+            << QStringLiteral("offscreen") << 1 << QString() << noDisplay;
+        QTest::newRow("a platform list with one that needs no display starts the game")
+            << QStringList{} << QStringLiteral("xcb;offscreen") << kStartsGame << QString()
+            << QString();
         QTest::newRow("a Qt option without its value is a usage error")
             << QStringList{QStringLiteral("-style")} << xcb << 2 << QString()
             << QStringLiteral("zaprion: Missing value after '-style'.\n") + usage;
@@ -209,6 +221,10 @@ private slots:
         }
         if (error.isEmpty()) {
             QCOMPARE(stderrText, QString());
+        }
+        if (exitStatus == 1) {
+            // A missing display is told in that one line and nothing more.
+            QCOMPARE(stderrText, error);
         }
         QVERIFY2(!ContainsBestTimes(root), "an answer touched the best times");
     }

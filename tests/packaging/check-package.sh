@@ -41,6 +41,9 @@ dpkg-deb --info "$deb"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version"
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries"
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section is not games"
+for recommended in xdg-utils qt6-wayland; do
+    dpkg-deb --field "$deb" Recommends | grep -qw "$recommended" || fail "Recommends lacks $recommended"
+done
 
 echo "== lintian"
 # Errors and warnings fail; pedantic and informational tags are shown for the record.

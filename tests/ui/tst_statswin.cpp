@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The Statistics window from a small fixture history: its figures, charts and table, the
 // empty states, the CSV bytes it exports, and Clear History asking first with No as default.
+#include <QBarCategoryAxis>
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -66,6 +69,30 @@ QString Cell(QTableView& table, int row, int column) {
     return table.model()->index(row, column).data().toString();
 }
 
+QString Tip(QTableView& table, int row, int column) {
+    return table.model()->index(row, column).data(Qt::ToolTipRole).toString();
+}
+
+// The legend entries a chart shows, by series name.
+QStringList Legend(QChartView& view) {
+    QStringList names;
+    for (QLegendMarker* marker : view.chart()->legend()->markers()) {
+        if (marker->isVisible()) {
+            names << marker->label();
+        }
+    }
+    return names;
+}
+
+QBarCategoryAxis* BinAxis(QChartView& view) {
+    for (QAbstractAxis* axis : view.chart()->axes(Qt::Horizontal)) {
+        if (auto* bins = qobject_cast<QBarCategoryAxis*>(axis)) {
+            return bins;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class TestStatsWin : public QObject {
@@ -102,7 +129,11 @@ private slots:
         StatsWin window(*store, nullptr, Services());
         QCOMPARE(window.objectName(), QStringLiteral("StatsWin"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Statistics"));
-        QCOMPARE(window.minimumSize(), window.maximumSize());
+        // Laid out and resizable: larger than its minimum, which the player may make it.
+        QVERIFY(window.maximumSize().width() > window.width());
+        QVERIFY(window.maximumSize().height() > window.height());
+        QVERIFY(window.width() > window.minimumWidth());
+        QVERIFY(window.height() > window.minimumHeight());
 
         QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
         QCOMPARE(Text(window, "StatFouls"), QStringLiteral("2 (25.0 %)"));
@@ -136,21 +167,46 @@ private slots:
         for (int c = 0; c < table->model()->columnCount(); ++c) {
             headers << table->model()->headerData(c, Qt::Horizontal).toString();
         }
-        QCOMPARE(headers, (QStringList{"Finished", "Outcome", "Time", "Input", "Timing", "Place"}));
-        const QStringList newest{"2024-06-01 09:05:00", "Stop", "0:00.44", "Mouse",
-                                 "Event stamp",         ""};
-        const QStringList best{"2024-06-01 09:03:00", "Stop", "0:00.22", "Space",
-                               "Event stamp",         "1"};
-        const QStringList foul{"2024-06-01 09:04:00", "Foul", "", "Mouse", "Arrival", ""};
-        for (int c = 0; c < 6; ++c) {
+        QCOMPARE(headers, (QStringList{"Finished", "Result", "Time", "Input", "Place"}));
+        const QStringList newest{"2024-06-01 09:05:00", "Stop", "0:00.44", "Mouse", ""};
+        const QStringList best{"2024-06-01 09:03:00", "Stop", "0:00.22", "Space", "1"};
+        const QStringList foul{"2024-06-01 09:04:00", "Foul", "", "Mouse", ""};
+        for (int c = 0; c < 5; ++c) {
             QCOMPARE(Cell(*table, 0, c), newest[c]);
             QCOMPARE(Cell(*table, 1, c), foul[c]);
             QCOMPARE(Cell(*table, 2, c), best[c]);
+        }
+        // How each press was timed is there for the curious, on every cell of its row.
+        for (int c = 0; c < 5; ++c) {
+            QVERIFY2(Tip(*table, 0, c).contains(QStringLiteral("stamp")),
+                     qPrintable(Tip(*table, 0, c)));
+            QVERIFY2(Tip(*table, 1, c).contains(QStringLiteral("reached")),
+                     qPrintable(Tip(*table, 1, c)));
+        }
+        // The columns take what their contents need and Finished the rest.
+        const int place = table->model()->columnCount() - 1;
+        QCOMPARE(table->horizontalHeader()->stretchLastSection(), false);
+        QVERIFY(table->columnWidth(place) <= table->horizontalHeader()->sectionSizeHint(place));
+        for (int c = 1; c <= place; ++c) {
+            QVERIFY2(table->columnWidth(0) > table->columnWidth(c), qPrintable(QString::number(c)));
         }
         QCOMPARE(Cell(*table, 7, 0), QStringLiteral("2024-05-31 19:00:00"));
         QVERIFY(Child<QPushButton>(window, "CmdExport")->isEnabled());
         QVERIFY(Child<QPushButton>(window, "CmdClear")->isEnabled());
         QCOMPARE(Child<QPushButton>(window, "CmdOK")->text(), QStringLiteral("O.K"));
+
+        // Tab reaches the charts (read by their descriptions), the table and the buttons, and
+        // nothing else.
+        QStringList stops;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && widget->focusProxy() == nullptr &&
+                (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                stops << widget->objectName();
+            }
+        }
+        stops.sort();
+        QCOMPARE(stops, (QStringList{"CmdClear", "CmdExport", "CmdOK", "StatHistogram", "StatTable",
+                                     "StatTrend"}));
     }
 
     void tableFetchesOlderGamesAsItScrolls() {
@@ -190,6 +246,64 @@ private slots:
         QCOMPARE(labels.last(), QStringLiteral("6:40.00"));
         for (const QString& label : labels) {
             QVERIFY2(!label.startsWith(QLatin1Char('-')), qPrintable(labels.join(' ')));
+        }
+    }
+
+    void trendLegendNamesOnlyTheLinesItDraws_data() {
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("four stops: no average yet") << 4 << QStringList{"Time"};
+        QTest::newRow("five stops: the first average") << 5 << QStringList{"Time", "Average of 5"};
+    }
+    void trendLegendNamesOnlyTheLinesItDraws() {
+        QFETCH(int, stops);
+        QFETCH(QStringList, legend);
+        std::vector<GameRecord> games;
+        for (int i = 0; i < stops; ++i) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(30 + i), PressInput::Mouse,
+                                             PressTiming::EventStamp, 0, At(6, 1, 9, i)));
+        }
+        QVERIFY(store->Append(games));
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        auto* trend = Child<QChartView>(window, "StatTrend");
+        QCOMPARE(Legend(*trend), legend);
+        QCOMPARE(trend->chart()->series().size(), legend.size());
+    }
+
+    // Level wherever each bar has room for its label, upright only where it has not.
+    void histogramLabelsLieLevelWhenTheyFit_data() {
+        QTest::addColumn<int>("width");  // of the window; 0: its smallest
+        QTest::addColumn<bool>("level");
+        QTest::newRow("a wide window") << 1600 << true;
+        QTest::newRow("the smallest window") << 0 << false;
+    }
+    void histogramLabelsLieLevelWhenTheyFit() {
+        QFETCH(int, width);
+        QFETCH(bool, level);
+        std::vector<GameRecord> games;
+        for (int i = 0; i < 60; ++i) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(20 + (i * 7) % 40),
+                                             PressInput::Mouse, PressTiming::EventStamp, 0,
+                                             At(6, 1, 9, 0) + i));
+        }
+        QVERIFY(store->Append(games));
+        StatsWin window(*store, nullptr, Services());
+        window.resize(width == 0 ? window.minimumSize() : QSize(width, window.height()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = Child<QChartView>(window, "StatHistogram");
+        QBarCategoryAxis* bins = BinAxis(*view);
+        QVERIFY(bins != nullptr);
+        QVERIFY2(bins->count() >= 8, qPrintable(bins->categories().join(' ')));
+        QTRY_COMPARE(bins->labelsAngle(), level ? 0 : -90);
+        if (level) {
+            // Each label fits the width of its bar.
+            const QFontMetrics metrics(bins->labelsFont());
+            const qreal room = view->chart()->plotArea().width() / bins->count();
+            for (const QString& label : bins->categories()) {
+                QVERIFY2(metrics.horizontalAdvance(label) < room, qPrintable(label));
+            }
         }
     }
 

@@ -28,12 +28,12 @@ void BestTimesTable::ResetTimes() {
     }
 }
 
-std::string FormatTime(Ticks t) {
-    // Widen first so that -32768 has a magnitude.
-    const int value = t;
-    const int magnitude = std::abs(value);
+std::string FormatTime(int ticks) {
+    // Widened so that INT_MIN has a magnitude.
+    const long long value = ticks;
+    const long long magnitude = value < 0 ? -value : value;
     char text[16];
-    std::snprintf(text, sizeof text, "%s%d:%02d.%02d", value < 0 ? "-" : "", magnitude / 6000,
+    std::snprintf(text, sizeof text, "%s%lld:%02lld.%02lld", value < 0 ? "-" : "", magnitude / 6000,
                   magnitude / 100 % 60, magnitude % 100);
     return text;
 }

@@ -30,5 +30,6 @@ struct BestTimesTable {
     bool operator==(const BestTimesTable&) const = default;
 };
 
-// m:ss.hh; a negative count (only a damaged file holds one) gets a minus sign.
-std::string FormatTime(Ticks t);
+// m:ss.hh; a negative count (only a damaged file holds one) gets a minus sign. Any int, so
+// that a chart's axis may run past the longest time a game can have.
+std::string FormatTime(int ticks);

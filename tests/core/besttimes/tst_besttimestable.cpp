@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The table rules: place, making room, reset, and the time text.
 #include <QtTest>
+#include <climits>
 
 #include "core/besttimes/BestTimesTable.h"
 
@@ -132,12 +133,14 @@ void TestBestTimesTable::formatTime_data() {
     QTest::newRow("largest count") << 32767 << "5:27.67";
     QTest::newRow("negative, from a damaged file") << -5 << "-0:00.05";
     QTest::newRow("smallest count") << -32768 << "-5:27.68";
+    QTest::newRow("past the longest game, where a chart's axis may run") << 40000 << "6:40.00";
+    QTest::newRow("smallest int keeps its sign") << INT_MIN << "-357913:56.48";
 }
 
 void TestBestTimesTable::formatTime() {
     QFETCH(int, ticks);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FormatTime(static_cast<Ticks>(ticks))), text);
+    QCOMPARE(QString::fromStdString(FormatTime(ticks)), text);
 }
 
 QTEST_GUILESS_MAIN(TestBestTimesTable)

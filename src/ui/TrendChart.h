@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The trend of the latest stops, oldest first, with their moving average once there are
+// enough stops for one.
+#pragma once
+
+#include <vector>
+
+#include "core/history/HistoryStats.h"
+#include "ui/StatsChart.h"
+
+class TrendChart : public StatsChart {
+public:
+    explicit TrendChart(QWidget* parent);
+
+    // `stops` holds at least one time.
+    void Show(const std::vector<Ticks>& stops);
+};
