@@ -75,7 +75,7 @@ private slots:
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        history_ = std::make_unique<HistoryRecorder>(folder_->path(), HistoryStore::Tell{});
+        history_ = std::make_unique<HistoryRecorder>(folder_->path(), HistoryRecorder::Report{});
         OpenWindow(nullptr, history_.get());
         win->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(win.get()));
