@@ -17,6 +17,14 @@ PressMoment MomentOfPress(std::uint32_t stampMs, std::int64_t arrivalNs) {
     return {(arrivalMs - age) * kNsPerMs, PressTiming::EventStamp};
 }
 
+Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
+                   std::int64_t flushNs, std::int64_t judgedNs) {
+    if (report && report->ns >= greenSetNs && report->ns <= judgedNs) {
+        return {report->ns, report->source};
+    }
+    return {flushNs != 0 ? flushNs : greenSetNs, OnsetSource::Flushed};
+}
+
 std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs) {
     if (pressNs < onsetNs) {
         return std::nullopt;
