@@ -230,6 +230,9 @@ private slots:
         now += 500 * kMs;
         QTest::keyClick(hitBtn(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.50"));
+        // No compositor to ask here: the record says the onset was the flush.
+        QCOMPARE(win->lastOnset().source, OnsetSource::Flushed);
+        QCOMPARE(win->lastOnset().ns, 280 * kMs);
     }
 
     // No frame can show green on a hidden window: the time counts from when it was set.
@@ -241,6 +244,8 @@ private slots:
         now += 500 * kMs;
         QTest::keyClick(hitBtn(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.53"));
+        QCOMPARE(win->lastOnset().source, OnsetSource::Flushed);
+        QCOMPARE(win->lastOnset().ns, 250 * kMs);
     }
 };
 
