@@ -110,7 +110,7 @@ if [ -f "$build/CMakeCache.txt" ]; then
         fail "the count did not start at the presented moment"
     }
     # A skip (no Wayland after all) passes too: the game must really have been played.
-    grep -q '^PASS   : TestPresentation::onsetIsTheMomentTheCompositorPresentedGreen' \
+    grep -q '^PASS   : TestPresentation::onsetIsWhenTheWindowSystemShowedGreen' \
         "$scratch/presentation.log" || {
         cat "$scratch/presentation.log" >&2
         fail "the presented-moment test did not run"

@@ -245,12 +245,8 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
         return;
     }
     lastPress_ = {input, press.timing};
-    // A press before the compositor has said when green was on the screen keeps the flush.
-    std::optional<ScreenReport> report;
-    if (const std::optional<std::int64_t> presentedNs =
-            systemClock_ ? presented_.PresentedNs() : std::nullopt) {
-        report = ScreenReport{*presentedNs, OnsetSource::Presented};
-    }
+    // A press before the window system has said when green was on the screen keeps the flush.
+    const std::optional<ScreenReport> report = systemClock_ ? presented_.Report() : std::nullopt;
     lastOnset_ = OnsetOfGreen(report, greenSetNs_, flushNs_, clock_());
     const std::optional<Ticks> time = ReactionTicks(press.ns, lastOnset_.ns);
     // Queued for the history's own thread: the stop and the dialogs never wait for it.
@@ -279,11 +275,12 @@ bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
 
 bool ZaprWin::event(QEvent* event) {
     const bool update = event->type() == QEvent::UpdateRequest;
-    // Until the compositor has said when green reached the screen, the commit of every update
-    // of the count is watched: a frame it discarded is followed by the next one it shows.
+    // Until the window system has said when green reached the screen, every update of the
+    // count is watched: a frame the compositor discarded is followed by the next one it shows.
     if (update && systemClock_ && greenSetNs_ != 0 && rules_.State() == GameState::Counting &&
-        !presented_.PresentedNs()) {
-        presented_.WatchNextUpdate(windowHandle());
+        !presented_.Report()) {
+        presented_.WatchNextUpdate(windowHandle(),
+                                   QRect(zaprLight_->mapTo(this, QPoint()), zaprLight_->size()));
     }
     const bool handled = QMainWindow::event(event);
     // The window's paint and its backing-store flush run inside this event: once it returns

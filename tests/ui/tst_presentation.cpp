@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The real window on a real Wayland compositor: the count starts when the compositor says the
-// green frame was presented. Offscreen and on X11 there is no compositor to ask, and the test
-// is skipped; tools/wayland-smoke.sh runs it under weston.
+// The real window on a real display: the count starts when the window system says the green
+// frame was on the screen. On Wayland, the compositor's presented moment (tools/wayland-smoke.sh
+// runs this under weston); on X11 with no compositing manager, the moment the X server drew it
+// (tools/test-openbox.sh runs it on Xvfb). Offscreen there is nothing to ask, and it is skipped.
 #include <QGuiApplication>
 #include <QTest>
 
@@ -17,12 +18,13 @@ class TestPresentation : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            QSKIP("needs a Wayland compositor (tools/wayland-smoke.sh runs this under weston)");
+        wayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (!wayland_ && QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs a Wayland compositor or an X server");
         }
     }
 
-    void onsetIsTheMomentTheCompositorPresentedGreen() {
+    void onsetIsWhenTheWindowSystemShowedGreen() {
         BestTimesTable table;
         MemoryTimesFile file(table);
         FakeRandom random;
@@ -41,14 +43,20 @@ private slots:
         win.PressTarget();
 
         const Onset onset = win.lastOnset();
-        QCOMPARE(onset.source, OnsetSource::Presented);
-        QVERIFY2(onset.ns >= flushNs, qPrintable(QStringLiteral("presented %1 ms before the flush")
-                                                     .arg(double(flushNs - onset.ns) / kMs)));
+        QCOMPARE(onset.source, wayland_ ? OnsetSource::Presented : OnsetSource::Drawn);
+        // The X server may draw before the update that sent the frame has returned, and it
+        // stamps whole milliseconds.
+        const std::int64_t earliest = wayland_ ? flushNs : flushNs - 2 * kMs;
+        QVERIFY2(onset.ns >= earliest, qPrintable(QStringLiteral("presented %1 ms before the flush")
+                                                      .arg(double(flushNs - onset.ns) / kMs)));
         QVERIFY2(onset.ns <= flushNs + 100 * kMs,
                  qPrintable(QStringLiteral("presented %1 ms after the flush")
                                 .arg(double(onset.ns - flushNs) / kMs)));
         QTRY_COMPARE_WITH_TIMEOUT(win.rules().State(), GameState::Idle, 10'000);
     }
+
+private:
+    bool wayland_ = false;
 };
 
 QTEST_MAIN(TestPresentation)

@@ -19,7 +19,12 @@ PressMoment MomentOfPress(std::uint32_t stampMs, std::int64_t arrivalNs) {
 
 Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
                    std::int64_t flushNs, std::int64_t judgedNs) {
-    if (report && report->ns >= greenSetNs && report->ns <= judgedNs) {
+    // The X server stamps whole milliseconds: green set within the millisecond it was drawn in
+    // is not after it.
+    const std::int64_t earliest = report && report->source == OnsetSource::Drawn
+                                      ? greenSetNs / kNsPerMs * kNsPerMs
+                                      : greenSetNs;
+    if (report && report->ns >= earliest && report->ns <= judgedNs) {
         return {report->ns, report->source};
     }
     return {flushNs != 0 ? flushNs : greenSetNs, OnsetSource::Flushed};

@@ -35,7 +35,8 @@ struct Onset {
 };
 
 // The moment a press made at judgedNs is judged from: the report, where there is one and it
-// lies between the moment green was set and judgedNs; else the flush of the green frame; else,
+// lies between the moment green was set (for a Drawn report, the start of that millisecond)
+// and judgedNs; else the flush of the green frame; else,
 // when no frame has been flushed (a hidden window), the moment green was set.
 Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
                    std::int64_t flushNs, std::int64_t judgedNs);

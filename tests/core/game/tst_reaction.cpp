@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<qint64>("expectedNs");
         QTest::addColumn<int>("expectedSource");
 
-        // Green set at 1000 ms, the press judged at 1300 ms.
+        // Green set at 1000.6 ms, the press judged at 1300 ms.
         const int none = -1;
         const int flushed = int(OnsetSource::Flushed);
         const int presented = int(OnsetSource::Presented);
@@ -77,6 +77,10 @@ private slots:
             << presented << 1021 * kMs << 1004 * kMs << 1021 * kMs << presented;
         QTest::newRow("drawn by the X server: the drawn moment")
             << drawn << 1005 * kMs << 1004 * kMs << 1005 * kMs << drawn;
+        QTest::newRow("drawn in the millisecond green was set: believed")
+            << drawn << 1000 * kMs << 0LL << 1000 * kMs << drawn;
+        QTest::newRow("drawn (whole ms) before the millisecond green was set: the flush")
+            << drawn << 999 * kMs << 1004 * kMs << 1004 * kMs << flushed;
         QTest::newRow("presented before the flush had returned: still the presented moment")
             << presented << 1003 * kMs << 1004 * kMs << 1003 * kMs << presented;
         QTest::newRow("no protocol, or a press before the feedback: the flush")
@@ -88,7 +92,7 @@ private slots:
         QTest::newRow("a report exactly when the press is judged is believed")
             << presented << 1300 * kMs << 1004 * kMs << 1300 * kMs << presented;
         QTest::newRow("no frame flushed (a hidden window): when green was set")
-            << none << 0LL << 0LL << 1000 * kMs << flushed;
+            << none << 0LL << 0LL << 1000 * kMs + 600'000 << flushed;
     }
     void onset() {
         QFETCH(int, report);
@@ -100,7 +104,8 @@ private slots:
         if (report >= 0) {
             screen = ScreenReport{reportNs, OnsetSource(report)};
         }
-        const Onset onset = OnsetOfGreen(screen, 1000 * kMs, flushNs, 1300 * kMs);
+        // Green set 0.6 ms into the 1000th millisecond.
+        const Onset onset = OnsetOfGreen(screen, 1000 * kMs + 600'000, flushNs, 1300 * kMs);
         QCOMPARE(onset.ns, expectedNs);
         QCOMPARE(int(onset.source), expectedSource);
     }
