@@ -74,7 +74,7 @@ private:
     TimesFile& file_;
     HistoryRecorder* const history_;
     ImageStore imageStore_;
-    // The window runs on the system's monotonic clock, which the compositor's reports are
+    // The window runs on the system's monotonic clock, which the window system's reports are
     // brought onto; a test's own clock is not.
     const bool systemClock_;
     // Input event stamps are on the system's monotonic clock; a test's own clock is not.
