@@ -5,6 +5,10 @@
 set -eu
 run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev libqt6charts6 libqt6sql6 libqt6sql6-sqlite"
+# The presented moment on Wayland: the client library, the protocol files its scanner turns into
+# code, and Qt's private headers that reach the window's surface; the drawn moment on X11: the
+# DAMAGE extension's client library.
+run_pkgs="$run_pkgs libwayland-dev wayland-protocols qt6-base-private-dev libxcb-damage0-dev"
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

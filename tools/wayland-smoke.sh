@@ -4,7 +4,8 @@
 # gives it a seat, so xdotool's keys reach Wayland clients). It starts, plays one game with the
 # keyboard through the name entry and the Hall of Fame, opens and closes How to Play, About and
 # its System Information message,
-# exits with the Exit button, and prints nothing on stderr.
+# exits with the Exit button, and prints nothing on stderr. Then, from the same build, a real
+# game in tests/ui/tst_presentation must start its count at the moment weston presented green.
 # Usage: tools/wayland-smoke.sh [program]   (default build/src/app/zaprion)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -98,3 +99,23 @@ game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -s "$scratch/stderr" ] || fail "the program wrote on stderr"
 echo "wayland smoke: started, played a recorded game, opened and closed every dialog, exited cleanly"
+
+build=$(cd "$(dirname "$program")/../.." && pwd)
+presentation_test=$build/tests/ui/tst_presentation
+if [ -f "$build/CMakeCache.txt" ]; then
+    [ -x "$presentation_test" ] || fail "$presentation_test is not built"
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket timeout 120 "$presentation_test" \
+        >"$scratch/presentation.log" 2>&1 || {
+        cat "$scratch/presentation.log" >&2
+        fail "the count did not start at the presented moment"
+    }
+    # A skip (no Wayland after all) passes too: the game must really have been played.
+    grep -q '^PASS   : TestPresentation::onsetIsWhenTheWindowSystemShowedGreen' \
+        "$scratch/presentation.log" || {
+        cat "$scratch/presentation.log" >&2
+        fail "the presented-moment test did not run"
+    }
+    echo "wayland smoke: a game's count started at the moment weston presented green"
+else
+    echo "wayland smoke: not a build tree, the presented-moment test is left out"
+fi

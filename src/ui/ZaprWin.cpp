@@ -10,7 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "core/game/Reaction.h"
+#include <algorithm>
+
 #include "ui/CommandButtons.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
@@ -72,6 +73,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     : table_(table),
       file_(file),
       history_(history),
+      systemClock_(!clock),
 #ifdef Q_OS_WIN
       // Windows stamps input with the tick count, not the performance counter.
       stampsOnClock_(false),
@@ -184,7 +186,7 @@ void ZaprWin::BuildMenu() {
 
 // A click with no press of its own before it (a screen reader's press action, a call).
 void ZaprWin::PressTarget() {
-    JudgePress(PressInput::Mouse, 0, clock_());
+    JudgePress(PressInput::Mouse, MomentOfPress(0, clock_()));
 }
 
 bool ZaprWin::TakePress(QEvent* event) {
@@ -219,32 +221,40 @@ bool ZaprWin::TakePress(QEvent* event) {
             return false;
     }
     const std::int64_t arrivalNs = clock_();
-    const auto stampMs =
-        stampsOnClock_ ? static_cast<std::uint32_t>(static_cast<QInputEvent*>(event)->timestamp())
-                       : 0U;
-    JudgePress(input, stampMs, arrivalNs);
+    const auto eventMs = static_cast<std::uint32_t>(static_cast<QInputEvent*>(event)->timestamp());
+    PressMoment press = MomentOfPress(stampsOnClock_ ? eventMs : 0U, arrivalNs);
+    // The compositor's fine stamp of the same event, where it gives one, on whatever clock.
+    if (const std::optional<std::int64_t> fineNs =
+            systemClock_ ? presented_.InputNs(eventMs) : std::nullopt) {
+        press = {std::min(*fineNs, arrivalNs), PressTiming::EventStamp};
+    }
+    JudgePress(input, press);
     // Taken whole: the button never goes down, so its release does nothing more.
     return true;
 }
 
-void ZaprWin::JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t arrivalNs) {
+void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     // Every tick that has already elapsed is shown, and a wait that has run out turns green,
     // before the press is judged.
     gameTimer_.CatchUp();
     const GameState state = rules_.State();
     if (state != GameState::Counting) {
         if (state == GameState::Waiting) {
-            Record(GameRecord::Foul(input, MomentOfPress(stampMs, arrivalNs).timing));
+            Record(GameRecord::Foul(input, press.timing));
         }
         CarryOut(rules_.Press());
         return;
     }
-    const PressMoment press = MomentOfPress(stampMs, arrivalNs);
     lastPress_ = {input, press.timing};
-    const std::optional<Ticks> time = ReactionTicks(press.ns, GreenOnsetNs());
+    // A press before the window system has said when green was on the screen keeps the flush.
+    const std::optional<ScreenReport> report = systemClock_ ? presented_.Report() : std::nullopt;
+    lastOnset_ = OnsetOfGreen(report, greenSetNs_, flushNs_, clock_());
+    const std::optional<Ticks> time = ReactionTicks(press.ns, lastOnset_.ns);
     // Queued for the history's own thread: the stop and the dialogs never wait for it.
-    Record(time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
-                : GameRecord::Foul(input, press.timing));
+    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
+                           : GameRecord::Foul(input, press.timing);
+    game.onset = lastOnset_.source;
+    Record(game);
     CarryOut(rules_.PressJudged(time));
 }
 
@@ -265,11 +275,19 @@ bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ZaprWin::event(QEvent* event) {
+    const bool update = event->type() == QEvent::UpdateRequest;
+    // Until the window system has said when green reached the screen, every update of the
+    // count is watched: a frame the compositor discarded is followed by the next one it shows.
+    if (update && systemClock_ && greenSetNs_ != 0 && rules_.State() == GameState::Counting &&
+        !presented_.Report()) {
+        presented_.WatchNextUpdate(windowHandle(),
+                                   QRect(zaprLight_->mapTo(this, QPoint()), zaprLight_->size()));
+    }
     const bool handled = QMainWindow::event(event);
     // The window's paint and its backing-store flush run inside this event: once it returns
     // with the green light painted, the frame is with the window system.
-    if (event->type() == QEvent::UpdateRequest && greenPainted_ && onsetNs_ == 0) {
-        onsetNs_ = clock_();
+    if (update && greenPainted_ && flushNs_ == 0) {
+        flushNs_ = clock_();
         // The display's ticks run from the onset; once it has counted (a stall before the
         // first paint), it is left alone rather than made to step back.
         if (rules_.Count() == 0) {
@@ -348,8 +366,9 @@ void ZaprWin::ShowTarget(TargetLook look) {
 void ZaprWin::ShowLight(LightLook look) {
     const bool green = look == LightLook::Green;
     greenSetNs_ = green ? clock_() : 0;
-    onsetNs_ = 0;
+    flushNs_ = 0;
     greenPainted_ = false;
+    presented_.Forget();
     const Picture picture = green ? Picture::LightGreen : Picture::LightRed;
     ShowPicture(*zaprLight_, imageStore_.Icon(picture), imageStore_.Size(picture));
     zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")

@@ -8,9 +8,11 @@
 #include "core/besttimes/TimesFile.h"
 #include "core/game/GameRules.h"
 #include "core/game/Press.h"
+#include "core/game/Reaction.h"
 #include "core/history/HistoryRecorder.h"
 #include "ui/GameTimer.h"
 #include "ui/ImageStore.h"
+#include "ui/PresentedFrames.h"
 
 class QAction;
 class QFrame;
@@ -35,7 +37,9 @@ public:
     PressTiming LastPressTiming() const { return lastPress_.timing; }
     // When the frame showing green reached the window system; while none has (a hidden
     // window), when green was set.
-    std::int64_t GreenOnsetNs() const { return onsetNs_ != 0 ? onsetNs_ : greenSetNs_; }
+    std::int64_t GreenOnsetNs() const { return flushNs_ != 0 ? flushNs_ : greenSetNs_; }
+    // The onset the last press in a count was judged from, and where it came from.
+    Onset LastOnset() const { return lastOnset_; }
 
     void PressTarget();
     void ShowAbout();
@@ -58,7 +62,7 @@ private:
     void ShowLight(LightLook look);
     void ShowResult(Ticks time);
     bool TakePress(QEvent* event);
-    void JudgePress(PressInput input, std::uint32_t stampMs, std::int64_t arrivalNs);
+    void JudgePress(PressInput input, PressMoment press);
     void Record(const GameRecord& game);
 
     struct LastPress {
@@ -70,6 +74,9 @@ private:
     TimesFile& file_;
     HistoryRecorder* const history_;
     ImageStore imageStore_;
+    // The window runs on the system's monotonic clock, which the window system's reports are
+    // brought onto; a test's own clock is not.
+    const bool systemClock_;
     // Input event stamps are on the system's monotonic clock; a test's own clock is not.
     const bool stampsOnClock_;
     GameTimer::Clock clock_;
@@ -79,9 +86,11 @@ private:
     // When the green light was set, and when the frame showing it had been handed to the
     // window system (0 until then).
     std::int64_t greenSetNs_ = 0;
-    std::int64_t onsetNs_ = 0;
+    std::int64_t flushNs_ = 0;
     bool greenPainted_ = false;
+    PresentedFrames presented_;
     LastPress lastPress_;
+    Onset lastOnset_{0, OnsetSource::Flushed};
 
     QPushButton* zaprAbout_ = nullptr;
     QPushButton* openHowTo_ = nullptr;

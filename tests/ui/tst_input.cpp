@@ -231,6 +231,9 @@ private slots:
         now += 500 * kMs;
         QTest::keyClick(TargetButton(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.50"));
+        // No compositor to ask here: the record says the onset was the flush.
+        QCOMPARE(win->LastOnset().source, OnsetSource::Flushed);
+        QCOMPARE(win->LastOnset().ns, 280 * kMs);
     }
 
     // No frame can show green on a hidden window: the time counts from when it was set.
@@ -242,6 +245,8 @@ private slots:
         now += 500 * kMs;
         QTest::keyClick(TargetButton(), Qt::Key_Space);
         QCOMPARE(stoppedAt(), QStringLiteral("0:00.53"));
+        QCOMPARE(win->LastOnset().source, OnsetSource::Flushed);
+        QCOMPARE(win->LastOnset().ns, 250 * kMs);
     }
 };
 

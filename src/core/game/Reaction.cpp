@@ -17,6 +17,19 @@ PressMoment MomentOfPress(std::uint32_t stampMs, std::int64_t arrivalNs) {
     return {(arrivalMs - age) * kNsPerMs, PressTiming::EventStamp};
 }
 
+Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
+                   std::int64_t flushNs, std::int64_t judgedNs) {
+    // The X server stamps whole milliseconds: green set within the millisecond it was drawn in
+    // is not after it.
+    const std::int64_t earliest = report && report->source == OnsetSource::Drawn
+                                      ? greenSetNs / kNsPerMs * kNsPerMs
+                                      : greenSetNs;
+    if (report && report->ns >= earliest && report->ns <= judgedNs) {
+        return {report->ns, report->source};
+    }
+    return {flushNs != 0 ? flushNs : greenSetNs, OnsetSource::Flushed};
+}
+
 std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs) {
     if (pressNs < onsetNs) {
         return std::nullopt;

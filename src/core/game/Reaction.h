@@ -22,6 +22,25 @@ struct PressMoment {
 // the program, else that arrival moment.
 PressMoment MomentOfPress(std::uint32_t stampMs, std::int64_t arrivalNs);
 
+// The window system's own report of when the frame showing green reached the screen (Presented
+// or Drawn), on the monotonic clock.
+struct ScreenReport {
+    std::int64_t ns;
+    OnsetSource source;
+};
+
+struct Onset {
+    std::int64_t ns;
+    OnsetSource source;
+};
+
+// The moment a press made at judgedNs is judged from: the report, where there is one and it
+// lies between the moment green was set (for a Drawn report, the start of that millisecond)
+// and judgedNs; else the flush of the green frame; else,
+// when no frame has been flushed (a hidden window), the moment green was set.
+Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
+                   std::int64_t flushNs, std::int64_t judgedNs);
+
 // floor((press - onset) / 10 ms), held at kMaxTicks; nullopt for a press before the onset,
 // which the player cannot have made in answer to the green: a foul.
 std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs);

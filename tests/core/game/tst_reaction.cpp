@@ -59,6 +59,56 @@ private slots:
             QCOMPARE(int(*judged), ticks);
         }
     }
+
+    // Where the count of a press starts.
+    void onset_data() {
+        QTest::addColumn<int>("report");  // -1: none; else the OnsetSource of the report
+        QTest::addColumn<qint64>("reportNs");
+        QTest::addColumn<qint64>("flushNs");  // 0: no frame flushed
+        QTest::addColumn<qint64>("expectedNs");
+        QTest::addColumn<int>("expectedSource");
+
+        // Green set at 1000.6 ms, the press judged at 1300 ms.
+        const int none = -1;
+        const int flushed = int(OnsetSource::Flushed);
+        const int presented = int(OnsetSource::Presented);
+        const int drawn = int(OnsetSource::Drawn);
+        QTest::newRow("presented after the flush: the presented moment")
+            << presented << 1021 * kMs << 1004 * kMs << 1021 * kMs << presented;
+        QTest::newRow("drawn by the X server: the drawn moment")
+            << drawn << 1005 * kMs << 1004 * kMs << 1005 * kMs << drawn;
+        QTest::newRow("drawn in the millisecond green was set: believed")
+            << drawn << 1000 * kMs << 0LL << 1000 * kMs << drawn;
+        QTest::newRow("drawn (whole ms) before the millisecond green was set: the flush")
+            << drawn << 999 * kMs << 1004 * kMs << 1004 * kMs << flushed;
+        QTest::newRow("presented before the flush had returned: still the presented moment")
+            << presented << 1003 * kMs << 1004 * kMs << 1003 * kMs << presented;
+        QTest::newRow("no protocol, or a press before the feedback: the flush")
+            << none << 0LL << 1004 * kMs << 1004 * kMs << flushed;
+        QTest::newRow("a report from before green was set: the flush")
+            << presented << 999 * kMs << 1004 * kMs << 1004 * kMs << flushed;
+        QTest::newRow("a report later than the press is judged: the flush")
+            << presented << 1301 * kMs << 1004 * kMs << 1004 * kMs << flushed;
+        QTest::newRow("a report exactly when the press is judged is believed")
+            << presented << 1300 * kMs << 1004 * kMs << 1300 * kMs << presented;
+        QTest::newRow("no frame flushed (a hidden window): when green was set")
+            << none << 0LL << 0LL << 1000 * kMs + 600'000 << flushed;
+    }
+    void onset() {
+        QFETCH(int, report);
+        QFETCH(qint64, reportNs);
+        QFETCH(qint64, flushNs);
+        QFETCH(qint64, expectedNs);
+        QFETCH(int, expectedSource);
+        std::optional<ScreenReport> screen;
+        if (report >= 0) {
+            screen = ScreenReport{reportNs, OnsetSource(report)};
+        }
+        // Green set 0.6 ms into the 1000th millisecond.
+        const Onset onset = OnsetOfGreen(screen, 1000 * kMs + 600'000, flushNs, 1300 * kMs);
+        QCOMPARE(onset.ns, expectedNs);
+        QCOMPARE(int(onset.source), expectedSource);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReaction)

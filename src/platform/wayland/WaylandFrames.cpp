@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+#include "platform/wayland/WaylandFrames.h"
+
+#include <time.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "input-timestamps-unstable-v1-client-protocol.h"
+#include "presentation-time-client-protocol.h"
+
+namespace platform {
+
+namespace {
+
+// Bound no higher than this, so that no event newer than our listeners can arrive.
+constexpr std::uint32_t kSeatVersion = 5;
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
+std::optional<std::int64_t> ReadNs(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) {
+        return std::nullopt;  // a clock this system does not have
+    }
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// The monotonic clock read on both sides of the other, so the pair is off by at most half the
+// time one reading takes.
+std::optional<ClocksTogether> ReadTogether(clockid_t other) {
+    const std::optional<std::int64_t> before = ReadNs(CLOCK_MONOTONIC);
+    const std::optional<std::int64_t> otherNs = ReadNs(other);
+    const std::optional<std::int64_t> after = ReadNs(CLOCK_MONOTONIC);
+    if (!before || !otherNs || !after) {
+        return std::nullopt;
+    }
+    return ClocksTogether{*otherNs, *before + (*after - *before) / 2};
+}
+
+}  // namespace
+
+struct WaylandFrames::Handlers {
+    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) {
+        auto* self = static_cast<WaylandFrames*>(data);
+        if (std::strcmp(interface, wp_presentation_interface.name) == 0 &&
+            self->presentation_ == nullptr) {
+            self->presentation_ = static_cast<wp_presentation*>(
+                wl_registry_bind(registry, name, &wp_presentation_interface, 1));
+            wp_presentation_add_listener(self->presentation_, &kPresentation, self);
+        } else if (std::strcmp(interface, zwp_input_timestamps_manager_v1_interface.name) == 0 &&
+                   self->inputStamps_ == nullptr) {
+            self->inputStamps_ = static_cast<zwp_input_timestamps_manager_v1*>(
+                wl_registry_bind(registry, name, &zwp_input_timestamps_manager_v1_interface, 1));
+        } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat_ == nullptr) {
+            // The first seat is the player's: the toolkit takes its input from it too.
+            self->seatVersion_ = std::min(version, kSeatVersion);
+            self->seat_ = static_cast<wl_seat*>(
+                wl_registry_bind(registry, name, &wl_seat_interface, self->seatVersion_));
+            wl_seat_add_listener(self->seat_, &kSeat, self);
+        }
+    }
+    static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+    static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+        static_cast<WaylandFrames*>(data)->seatCapabilities_ = capabilities;
+    }
+    static void SeatName(void*, wl_seat*, const char*) {}
+
+    static void ClockId(void* data, wp_presentation*, std::uint32_t clock) {
+        static_cast<WaylandFrames*>(data)->presentationClock_ = clock;
+    }
+
+    static void SyncOutput(void*, struct wp_presentation_feedback*, wl_output*) {}
+    static void Presented(void* data, struct wp_presentation_feedback* feedback,
+                          std::uint32_t secHi, std::uint32_t secLo, std::uint32_t nsec,
+                          std::uint32_t /*refresh*/, std::uint32_t /*seqHi*/,
+                          std::uint32_t /*seqLo*/, std::uint32_t /*flags*/) {
+        auto* watch = static_cast<Watch*>(data);
+        const std::optional<std::int64_t> stamp = StampNs(secHi, secLo, nsec);
+        const std::optional<std::int64_t> onMonotonic =
+            stamp ? watch->owner->PresentedOnMonotonic(*stamp) : std::nullopt;
+        // A stamp that cannot be read tells as little as a discarded frame.
+        watch->fate = onMonotonic ? FrameFate{FrameFate::Kind::Presented, *onMonotonic}
+                                  : FrameFate{FrameFate::Kind::Discarded, 0};
+        wp_presentation_feedback_destroy(feedback);
+        watch->feedback = nullptr;
+    }
+    static void Discarded(void* data, struct wp_presentation_feedback* feedback) {
+        auto* watch = static_cast<Watch*>(data);
+        watch->fate = {FrameFate::Kind::Discarded, 0};
+        wp_presentation_feedback_destroy(feedback);
+        watch->feedback = nullptr;
+    }
+
+    static void Timestamp(void* data, zwp_input_timestamps_v1*, std::uint32_t secHi,
+                          std::uint32_t secLo, std::uint32_t nsec) {
+        auto* self = static_cast<WaylandFrames*>(data);
+        if (const std::optional<std::int64_t> stamp = StampNs(secHi, secLo, nsec)) {
+            self->recentStamps_[self->nextStamp_] = *stamp;
+            self->nextStamp_ = (self->nextStamp_ + 1) % self->recentStamps_.size();
+        }
+    }
+
+    // Our own keyboard and pointer exist only to carry the stamps; the toolkit handles input.
+    static void Keymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
+        close(fd);
+    }
+    static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+    static void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+    static void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                    std::uint32_t) {}
+    static void Modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                          std::uint32_t, std::uint32_t) {}
+    static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+    static void PointerEnter(void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t,
+                             wl_fixed_t) {}
+    static void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) {}
+    static void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
+    static void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
+                       std::uint32_t) {}
+    static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+    static void Frame(void*, wl_pointer*) {}
+    static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+
+    static constexpr wl_registry_listener kRegistry{.global = Global,
+                                                    .global_remove = GlobalRemove};
+    static constexpr wl_seat_listener kSeat{.capabilities = Capabilities, .name = SeatName};
+    static constexpr wp_presentation_listener kPresentation{.clock_id = ClockId};
+    static constexpr wp_presentation_feedback_listener kFeedback{
+        .sync_output = SyncOutput, .presented = Presented, .discarded = Discarded};
+    static constexpr zwp_input_timestamps_v1_listener kTimestamps{.timestamp = Timestamp};
+    static constexpr wl_keyboard_listener kKeyboard{.keymap = Keymap,
+                                                    .enter = KeyboardEnter,
+                                                    .leave = KeyboardLeave,
+                                                    .key = Key,
+                                                    .modifiers = Modifiers,
+                                                    .repeat_info = RepeatInfo};
+    static constexpr wl_pointer_listener kPointer{.enter = PointerEnter,
+                                                  .leave = PointerLeave,
+                                                  .motion = Motion,
+                                                  .button = Button,
+                                                  .axis = Axis,
+                                                  .frame = Frame,
+                                                  .axis_source = AxisSource,
+                                                  .axis_stop = AxisStop,
+                                                  .axis_discrete = AxisDiscrete,
+                                                  .axis_value120 = nullptr};
+};
+
+WaylandFrames::WaylandFrames(wl_display* display)
+    : display_(display), presentationClock_(CLOCK_MONOTONIC) {
+    queue_ = wl_display_create_queue(display_);
+    // The registry, and every object made from what it binds, sends its events to our queue.
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
+    registry_ = wl_display_get_registry(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_registry_add_listener(registry_, &Handlers::kRegistry, this);
+    // The globals, then what binding them sends (the presentation clock, the seat's devices).
+    wl_display_roundtrip_queue(display_, queue_);
+    wl_display_roundtrip_queue(display_, queue_);
+}
+
+WaylandFrames::~WaylandFrames() {
+    Forget();
+    if (inputStamps_ != nullptr) {
+        zwp_input_timestamps_manager_v1_destroy(inputStamps_);
+    }
+    if (presentation_ != nullptr) {
+        wp_presentation_destroy(presentation_);
+    }
+    if (seat_ != nullptr) {
+        if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION) {
+            wl_seat_release(seat_);
+        } else {
+            wl_seat_destroy(seat_);
+        }
+    }
+    wl_registry_destroy(registry_);
+    wl_display_flush(display_);
+    wl_event_queue_destroy(queue_);
+}
+
+void WaylandFrames::WatchNextCommit(wl_surface* surface) {
+    if (presentation_ == nullptr || surface == nullptr) {
+        return;
+    }
+    if (watches_.empty()) {
+        StartInputStamps();
+    }
+    auto watch = std::make_unique<Watch>(Watch{this, nullptr, {}});
+    watch->feedback = wp_presentation_feedback(presentation_, surface);
+    wp_presentation_feedback_add_listener(watch->feedback, &Handlers::kFeedback, watch.get());
+    watches_.push_back(std::move(watch));
+}
+
+void WaylandFrames::Forget() {
+    for (const std::unique_ptr<Watch>& watch : watches_) {
+        if (watch->feedback != nullptr) {
+            wp_presentation_feedback_destroy(watch->feedback);
+        }
+    }
+    watches_.clear();
+    StopInputStamps();
+}
+
+std::vector<FrameFate> WaylandFrames::Fates() {
+    Dispatch();
+    std::vector<FrameFate> fates;
+    fates.reserve(watches_.size());
+    for (const std::unique_ptr<Watch>& watch : watches_) {
+        fates.push_back(watch->fate);
+    }
+    return fates;
+}
+
+std::optional<std::int64_t> WaylandFrames::InputNs(std::uint32_t eventMs, std::int64_t maxAgeNs) {
+    Dispatch();
+    // The fine stamp is the event's own millisecond stamp with the nanoseconds kept.
+    const auto match =
+        std::find_if(recentStamps_.begin(), recentStamps_.end(), [eventMs](std::int64_t stamp) {
+            return stamp != 0 && static_cast<std::uint32_t>(stamp / kNsPerMs) == eventMs;
+        });
+    if (match == recentStamps_.end()) {
+        return std::nullopt;
+    }
+    // The protocol leaves the input clock to the compositor (weston's is the wall clock).
+    std::vector<ClocksTogether> candidates;
+    for (const clockid_t clock : {CLOCK_MONOTONIC, CLOCK_BOOTTIME, CLOCK_REALTIME}) {
+        if (const std::optional<ClocksTogether> now = ReadTogether(clock)) {
+            candidates.push_back(*now);
+        }
+    }
+    return PlausibleOnMonotonic(*match, candidates, maxAgeNs);
+}
+
+void WaylandFrames::Dispatch() {
+    // The toolkit reads the connection; this only runs the events it has put on our queue.
+    wl_display_dispatch_queue_pending(display_, queue_);
+}
+
+void WaylandFrames::StartInputStamps() {
+    recentStamps_.fill(0);
+    if (inputStamps_ == nullptr || seat_ == nullptr) {
+        return;
+    }
+    if ((seatCapabilities_ & WL_SEAT_CAPABILITY_KEYBOARD) != 0) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &Handlers::kKeyboard, this);
+        keyboardStamps_ =
+            zwp_input_timestamps_manager_v1_get_keyboard_timestamps(inputStamps_, keyboard_);
+        zwp_input_timestamps_v1_add_listener(keyboardStamps_, &Handlers::kTimestamps, this);
+    }
+    if ((seatCapabilities_ & WL_SEAT_CAPABILITY_POINTER) != 0) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &Handlers::kPointer, this);
+        pointerStamps_ =
+            zwp_input_timestamps_manager_v1_get_pointer_timestamps(inputStamps_, pointer_);
+        zwp_input_timestamps_v1_add_listener(pointerStamps_, &Handlers::kTimestamps, this);
+    }
+}
+
+void WaylandFrames::StopInputStamps() {
+    for (zwp_input_timestamps_v1** stamps : {&keyboardStamps_, &pointerStamps_}) {
+        if (*stamps != nullptr) {
+            zwp_input_timestamps_v1_destroy(*stamps);
+            *stamps = nullptr;
+        }
+    }
+    const bool release = seatVersion_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION;
+    if (keyboard_ != nullptr) {
+        if (release) {
+            wl_keyboard_release(keyboard_);
+        } else {
+            wl_keyboard_destroy(keyboard_);
+        }
+        keyboard_ = nullptr;
+    }
+    if (pointer_ != nullptr) {
+        if (release) {
+            wl_pointer_release(pointer_);
+        } else {
+            wl_pointer_destroy(pointer_);
+        }
+        pointer_ = nullptr;
+    }
+}
+
+std::optional<std::int64_t> WaylandFrames::PresentedOnMonotonic(std::int64_t presentedNs) const {
+    if (presentationClock_ == CLOCK_MONOTONIC) {
+        return presentedNs;
+    }
+    const std::optional<ClocksTogether> now =
+        ReadTogether(static_cast<clockid_t>(presentationClock_));
+    if (!now) {
+        return std::nullopt;
+    }
+    return OnMonotonic(presentedNs, *now);
+}
+
+}  // namespace platform
