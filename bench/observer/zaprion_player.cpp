@@ -1018,30 +1018,34 @@ private:
             r.reactionMs = static_cast<double>(pressed - *green) / kMs;
             r.truth = static_cast<int>(std::floor(static_cast<double>(pressed - *green) / kTick));
         }
-        if (o_.wayland) {
-            return AfterPressUnderWeston(r, released);
-        }
-        // A foul shows its picture for 2 s and opens no name entry.
-        const Ns entryDeadline = released + (o_.stalls ? 4000 : 2500) * kMs;
         std::optional<Window> entry;
-        while (Now() < entryDeadline) {
-            entry = x_.FindWindow(kEntryTitle, pid);
-            if (entry) {
-                break;
+        if (o_.wayland) {
+            if (!EntryShownUnderWeston(r, released)) {
+                return r;
             }
-            if (!r.foulLook && Light().Red() && Now() - released > 100 * kMs) {
-                const std::uint64_t picture = TargetPicture();
-                r.foulLook = picture != startPicture_ && picture != readyPicture_ && picture != 0;
+        } else {
+            // A foul shows its picture for 2 s and opens no name entry.
+            const Ns entryDeadline = released + (o_.stalls ? 4000 : 2500) * kMs;
+            while (Now() < entryDeadline) {
+                entry = x_.FindWindow(kEntryTitle, pid);
+                if (entry) {
+                    break;
+                }
+                if (!r.foulLook && Light().Red() && Now() - released > 100 * kMs) {
+                    const std::uint64_t picture = TargetPicture();
+                    r.foulLook =
+                        picture != startPicture_ && picture != readyPicture_ && picture != 0;
+                }
+                SleepFor(5 * kMs);
             }
-            SleepFor(5 * kMs);
+            if (!entry) {
+                r.outcome = Outcome::Foul;
+                r.why = "no name entry";
+                WaitIdle(Now() + 4000 * kMs);
+                return r;
+            }
         }
-        if (!entry) {
-            r.outcome = Outcome::Foul;
-            r.why = "no name entry";
-            WaitIdle(Now() + 4000 * kMs);
-            return r;
-        }
-        const auto shown = ReadShownTime(*entry);
+        const auto shown = o_.wayland ? EnterNameByKeys() : ReadShownTime(*entry);
         if (!shown) {
             r.outcome = Outcome::Broken;
             r.why = "the entry was not found in " + std::string(kTimesFile);
@@ -1049,17 +1053,17 @@ private:
         }
         r.outcome = Outcome::Timed;
         r.shown = *shown;
-        if (!o_.fresh && !ResetInHallOfFame()) {
-            r.why = "the Hall of Fame did not close";
+        if (!o_.fresh && !(o_.wayland ? ResetByKeys() : ResetInHallOfFame())) {
+            r.why = "the Hall of Fame was not reset and closed";
             EndGame();
         }
         return r;
     }
 
     // Under weston the dialogs are no X windows. The count's digits stand still once the game
-    // has taken the press; a red light then means a foul, any other the name entry, which is
-    // answered with the keyboard, as is the Hall of Fame.
-    Result AfterPressUnderWeston(Result r, Ns released) {
+    // has taken the press; a red light then means a foul, any other the name entry. False,
+    // with `r` telling why, when there is no entry to answer.
+    bool EntryShownUnderWeston(Result& r, Ns released) {
         const Ns deadline = released + (o_.stalls ? 4000 : 2500) * kMs;
         std::uint64_t last = 0;
         Ns since = Now();
@@ -1077,7 +1081,7 @@ private:
         if (!still) {
             r.outcome = Outcome::Broken;
             r.why = "the count did not stop";
-            return r;
+            return false;
         }
         if (Light().Red()) {
             const std::uint64_t picture = TargetPicture();
@@ -1085,30 +1089,27 @@ private:
             r.outcome = Outcome::Foul;
             r.why = "the light turned red";
             WaitIdle(Now() + 4000 * kMs);
-            return r;
+            return false;
         }
-        const std::string name = NextName();
+        return true;
+    }
+
+    // The name entry under weston: a name of its own, Tab to OK and press it.
+    std::optional<int> EnterNameByKeys() {
+        name_ = NextName();
         // The entry is mapped and given the keyboard by weston meanwhile.
         SleepFor(300 * kMs);
-        TypeText(name);
-        // Tab to OK and press it.
+        TypeText(name_);
         SleepFor(20 * kMs);
         TapKey(XK_Tab);
         TapKey(XK_space);
-        const auto shown = WaitStoredTime(name, Now() + 5000 * kMs);
-        if (!shown) {
-            r.outcome = Outcome::Broken;
-            r.why = "the entry was not found in " + std::string(kTimesFile);
-            return r;
-        }
-        r.outcome = Outcome::Timed;
-        r.shown = *shown;
-        if (o_.fresh) {
-            return r;
-        }
-        // The Hall of Fame opens with the focus on Reset Times, which asks first with the focus
-        // on No: Tab to Yes (after Alt+Y, as on X11, the Hall took no Escape here). Escape then
-        // closes the Hall as O.K does.
+        return WaitStoredTime(name_, Now() + 5000 * kMs);
+    }
+
+    // The Hall of Fame opens with the focus on Reset Times, which asks first with the focus on
+    // No: Tab to Yes (after Alt+Y, as on X11, the Hall took no Escape here). Escape then closes
+    // the Hall as O.K does. True once the game is idle with the table back to its defaults.
+    bool ResetByKeys() {
         SleepFor(600 * kMs);
         TapKey(XK_space);
         SleepFor(300 * kMs);
@@ -1120,13 +1121,7 @@ private:
             SleepFor(300 * kMs);
             TapKey(XK_Escape);
         }
-        // Played on only when the table is back to its defaults, so that the next time takes a
-        // place again.
-        if (!WaitIdle(Now() + 5000 * kMs) || WaitStoredTime(name, Now())) {
-            r.why = "the Hall of Fame was not reset and closed";
-            EndGame();
-        }
-        return r;
+        return WaitIdle(Now() + 5000 * kMs) && !WaitStoredTime(name_, Now());
     }
 
     // weston draws the pointer into its output, and a pointer over the target changes its
@@ -1178,16 +1173,16 @@ private:
     // Types a name of its own into the name entry, presses OK and reads the time stored with
     // that name.
     std::optional<int> ReadShownTime(Window entry) {
-        const std::string name = NextName();
+        name_ = NextName();
         // Let the program take the newly shown dialog in before the keys come.
         SleepFor(30 * kMs);
         x_.Focus(entry);
-        TypeText(name);
+        TypeText(name_);
         // Enter in the name box does not press OK, so OK is clicked.
         SleepFor(20 * kMs);
         const XWindowAttributes a = x_.Attributes(entry);
         x_.ClickAt(a.x + kEntryOk.CentreX(), a.y + kEntryOk.CentreY());
-        return WaitStoredTime(name, Now() + 5000 * kMs);
+        return WaitStoredTime(name_, Now() + 5000 * kMs);
     }
 
     // Puts the default table back, so that the next time takes a place again, and closes.
@@ -1248,6 +1243,7 @@ private:
     int menuHeight_ = 0;
     int clientX_ = 0, clientY_ = 0;  // the client area's top-left in the watched window
     std::string socket_;
+    std::string name_;  // the name typed into the last name entry
     int lightX_ = 0, lightY_ = 0;
     int targetX_ = 0, targetY_ = 0;
     std::uint64_t startPicture_ = 0;
