@@ -59,38 +59,29 @@ rounds=30,15,5,2
 [ "$quick" -eq 1 ] && rounds=10,5,2,1
 
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 quiet_qt() { grep --line-buffered -v -e 'propagateSizeHints' -e 'XDG_RUNTIME_DIR' || true; }
 
+# $scratch with its private runtime folder; at exit stress-ng, the watchdog and the X server
+# are ended and $scratch removed.
+private_scratch
 stress_pid=""
-xvfb_pid=""
-watchdog_pid=""
-scratch=""
-cleanup() {
-    [ -n "$stress_pid" ] && kill "$stress_pid" 2>/dev/null && wait "$stress_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    [ -n "$watchdog_pid" ] && kill "$watchdog_pid" 2>/dev/null && wait "$watchdog_pid" 2>/dev/null
-    [ -n "$scratch" ] && rm -rf "$scratch"
-    stress_pid="" xvfb_pid="" watchdog_pid="" scratch=""
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 start_stress() {
     stress-ng --cpu 2 --timeout "$1" --quiet &
     stress_pid=$!
+    end_at_exit "$stress_pid"
     sleep 1
 }
 stop_stress() {
     kill "$stress_pid" 2>/dev/null || true
     wait "$stress_pid" 2>/dev/null || true
+    forget_pid "$stress_pid"
     stress_pid=""
 }
 
 # A private X server that goes away after $1 seconds even if this script is killed outright.
 start_xvfb() {
-    scratch=$(mktemp -d)
-    start_private_xvfb 1280x1024x24 "$scratch/xvfb.log"
+    start_private_xvfb 1280x1024x24
     (
         trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
         sleep "$1" &
@@ -98,7 +89,7 @@ start_xvfb() {
         wait "$sleeper"
         kill "$xvfb_pid" 2>/dev/null
     ) &
-    watchdog_pid=$!
+    end_at_exit $!
 }
 
 echo "Machine: $(nproc) cores; load at start:$(uptime | sed 's/.*load average//')"
@@ -169,14 +160,13 @@ bench_ok=1
 run_bench() {
     seconds=$1
     shift
-    status_file=$(mktemp)
+    status_file=$scratch/bench-status
     {
         status=0
         timeout "$seconds" "$bench" "$@" 2>&1 || status=$?
         echo "$status" >"$status_file"
     } | quiet_qt
     status=$(cat "$status_file")
-    rm -f "$status_file"
     [ "$status" -eq 0 ] || { bench_ok=0; echo "zaprion_bench $*: status $status" >&2; }
 }
 
