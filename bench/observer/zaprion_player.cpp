@@ -1195,13 +1195,30 @@ private:
         SleepFor(30 * kMs);
         const XWindowAttributes a = x_.Attributes(*hall);
         x_.ClickAt(a.x + kHallReset.CentreX(), a.y + kHallReset.CentreY());
-        // The reset asks first ("Clear all ten best times?", No the default): Alt+Y is Yes.
-        SleepFor(200 * kMs);
+        // The reset asks first ("Clear all ten best times?", No the default): Alt+Y is Yes. The
+        // question bears the main window's title and lies above it; on a busy machine it comes
+        // late, and keys or clicks sent before it are lost or blocked.
+        const auto question = [&] {
+            const auto top = x_.FindWindow(kMainTitle, pid);
+            return top && *top != main_ ? top : std::nullopt;
+        };
+        for (const Ns until = Now() + 5000 * kMs; !question() && Now() < until;) {
+            SleepFor(5 * kMs);
+        }
+        const auto asked = question();
+        if (!asked) {
+            return false;
+        }
+        SleepFor(30 * kMs);
+        x_.Focus(*asked);
         x_.Key(XK_Alt_L, true);
         x_.Key(XK_y, true);
         x_.Key(XK_y, false);
         x_.Key(XK_Alt_L, false);
-        SleepFor(100 * kMs);
+        if (!x_.WaitGone(*asked, Now() + 5000 * kMs)) {
+            return false;
+        }
+        SleepFor(30 * kMs);
         x_.ClickAt(a.x + kHallOk.CentreX(), a.y + kHallOk.CentreY());
         if (!x_.WaitGone(*hall, Now() + 5000 * kMs)) {
             return false;
