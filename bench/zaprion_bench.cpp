@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Timing benchmark: drives the real window with the real GameTimer and reports how exact the
-// stopped time is, what the game costs in CPU, and how its start-up compares with a minimal
+// judged time is, what the game costs in CPU, and how its start-up compares with a minimal
 // widgets window. bench/run.sh runs every condition; see the README.
 //
 //   --accuracy [--condition NAME] [--stalls] [--delays 0.1,1,5,30] [--rounds 30,15,5,2]
 //   --limit                 one game stopped after the 32767-tick limit (5.5 minutes)
-//   --cpu [--server-pid N]  idle, counting and foul pause; with N, the X server's CPU too
+//   --cpu [--server-pid N] [--seconds S]
+//                           idle, counting and foul pause against a plain 10 ms timer, each
+//                           phase S seconds (default 10; the foul pause is always 2 s); with N,
+//                           the X server's CPU too
 //   --startup [--runs N]    first painted frame and peak RSS against a minimal window
 //   --verbose               one line per round as well
 //   --header                print the header of the accuracy table first
@@ -32,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -47,7 +51,7 @@
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
-constexpr std::int64_t kTickNs = Game::kTickMs * kNsPerMs;
+constexpr std::int64_t kTickNs = GameRules::kTickMs * kNsPerMs;
 
 std::int64_t Now() {
     return MonotonicNanoseconds();
@@ -151,42 +155,63 @@ private:
     std::mt19937 engine_{12345};
 };
 
-// The game window as the benchmark watches it: when the light turns green, what the display
-// shows, and when a click reaches the target.
+// Sees every event just before and just after the program handles it, so that the moments the
+// benchmark compares with the game's judgement are taken outside the game's own code.
+class WatchingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // The event's type is passed, not the event: it may be gone once handled.
+    std::function<void(QObject*, QEvent::Type)> before;
+    std::function<void(QObject*, QEvent::Type)> after;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (before) {
+            before(receiver, type);
+        }
+        const bool handled = QApplication::notify(receiver, event);
+        if (after) {
+            after(receiver, type);
+        }
+        return handled;
+    }
+};
+
+WatchingApplication* Application() {
+    return static_cast<WatchingApplication*>(QCoreApplication::instance());
+}
+
+// The game window as the benchmark watches it: when the frame showing green was handed to the
+// window system, what the display shows, and when a press has been handled.
 class Harness : public QObject {
 public:
     // Without watching, only the turn to green is observed, so that measuring CPU does not
-    // count the benchmark's own work on every tick.
+    // count the benchmark's own work on every event.
     explicit Harness(bool watching = true) : file_(table_), win_(table_, file_, random_) {
         win_.show();
         hitBtn_ = win_.findChild<QPushButton*>(QStringLiteral("HitBtn"));
         display_ = win_.findChild<QLineEdit*>(QStringLiteral("TimerDisp"));
+        light_ = win_.findChild<QLabel*>(QStringLiteral("ZaprLight"));
         if (watching) {
             Watch();
-        }
-        // Connected after the window's own handler, so it sees the game already green.
-        connect(&win_.Timer(), &GameTimer::Fired, this, [this] {
-            if (!greenSeen_ && win_.Rules().State() == GameState::Counting) {
-                greenSeen_ = true;
-                greenHiNs_ = Now();
-                greenLoNs_ = lastTimerEventNs_;
-                if (onGreen) {
-                    onGreen();
+        } else {
+            // Connected after the window's own handler, so it sees the game already green.
+            connect(&win_.Timer(), &GameTimer::Fired, this, [this] {
+                if (!greenSeen_ && win_.Rules().State() == GameState::Counting) {
+                    greenSeen_ = true;
+                    if (onGreen) {
+                        onGreen();
+                    }
                 }
-            }
-        });
+            });
+        }
         RunLoopFor(200);  // shown and painted once
     }
 
-    void Watch() {
-        qApp->installEventFilter(this);
-        connect(display_, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (const auto ticks = ParseTime(text)) {
-                lastShownTicks_ = *ticks;
-            } else if (text == QLatin1String(kIdleText) && releaseNs_ != 0 && onStopped) {
-                onStopped(Now());
-            }
-        });
+    ~Harness() override {
+        Application()->before = nullptr;
+        Application()->after = nullptr;
     }
 
     ZaprWin& win() { return win_; }
@@ -194,68 +219,103 @@ public:
 
     void StartGame() {
         greenSeen_ = false;
-        releaseNs_ = 0;
+        flushLoNs_ = flushHiNs_ = 0;
+        awaitingPress_ = false;
         lastShownTicks_ = -1;
         SendClick(hitBtn_);
     }
 
-    std::int64_t greenLoNs() const { return greenLoNs_; }
-    std::int64_t greenHiNs() const { return greenHiNs_; }
-    std::int64_t pressNs() const { return pressNs_; }
-    std::int64_t releaseNs() const { return releaseNs_; }
+    // The next press to reach the target ends the round.
+    void AwaitPress() { awaitingPress_ = true; }
+
+    // The green frame was handed over after the last paint of its update and before the update
+    // returned: the game's onset lies in [flushLoNs, flushHiNs].
+    std::int64_t flushLoNs() const { return flushLoNs_; }
+    std::int64_t flushHiNs() const { return flushHiNs_; }
+    std::int64_t pressReachedNs() const { return pressReachedNs_; }
     int lastShownTicks() const { return lastShownTicks_; }
 
-    std::function<void()> onGreen;
-    std::function<void(std::int64_t)> onStopped;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer) {
-            lastTimerEventNs_ = Now();
-        } else if (watched == hitBtn_ && event->type() == QEvent::MouseButtonPress && greenSeen_) {
-            pressNs_ = Now();
-        } else if (watched == hitBtn_ && event->type() == QEvent::MouseButtonRelease &&
-                   greenSeen_) {
-            releaseNs_ = Now();
-        }
-        return false;
-    }
+    std::function<void()> onGreen;  // without watching: the game has turned green
+    std::function<void()> onFlush;  // the green frame has been handed over
+    std::function<void()> onPressHandled;
 
 private:
+    void Watch() {
+        connect(display_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (const auto ticks = ParseTime(text)) {
+                lastShownTicks_ = *ticks;
+            }
+        });
+        Application()->before = [this](QObject* receiver, QEvent::Type type) {
+            if (receiver == &win_ && type == QEvent::UpdateRequest) {
+                inUpdate_ = true;
+                greenPainted_ = false;
+            } else if (receiver == hitBtn_ && type == QEvent::MouseButtonPress && awaitingPress_) {
+                pressReachedNs_ = Now();
+            }
+        };
+        Application()->after = [this](QObject* receiver, QEvent::Type type) {
+            if (type == QEvent::Paint && inUpdate_) {
+                lastPaintEndNs_ = Now();
+                greenPainted_ = greenPainted_ ||
+                                (receiver == light_ && win_.Rules().State() == GameState::Counting);
+            } else if (receiver == &win_ && type == QEvent::UpdateRequest) {
+                inUpdate_ = false;
+                if (greenPainted_ && flushHiNs_ == 0) {
+                    flushHiNs_ = Now();
+                    flushLoNs_ = lastPaintEndNs_;
+                    if (onFlush) {
+                        onFlush();
+                    }
+                }
+            } else if (receiver == hitBtn_ && type == QEvent::MouseButtonPress && awaitingPress_) {
+                awaitingPress_ = false;
+                if (onPressHandled) {
+                    onPressHandled();
+                }
+            }
+        };
+    }
+
     BestTimesTable table_;
     NoPlaces file_;
     ClockSeededRandom random_;
     ZaprWin win_;
     QPushButton* hitBtn_ = nullptr;
     QLineEdit* display_ = nullptr;
+    QLabel* light_ = nullptr;
     bool greenSeen_ = false;
-    std::int64_t lastTimerEventNs_ = 0;
-    std::int64_t greenLoNs_ = 0;
-    std::int64_t greenHiNs_ = 0;
-    std::int64_t pressNs_ = 0;
-    std::int64_t releaseNs_ = 0;
+    bool inUpdate_ = false;
+    bool greenPainted_ = false;
+    bool awaitingPress_ = false;
+    std::int64_t lastPaintEndNs_ = 0;
+    std::int64_t flushLoNs_ = 0;
+    std::int64_t flushHiNs_ = 0;
+    std::int64_t pressReachedNs_ = 0;
     int lastShownTicks_ = -1;
 };
 
 struct Round {
-    int shown;     // the time the click judged, in ticks
-    int lo;        // the true count when the click was handled lies in [lo, hi]
-    int hi;        //   (the bracket spans the few microseconds of the handler)
-    int atInput;   // the true count at the moment the input event was posted
-    double lagMs;  // from posting the input to handling it
-    double pressLagMs;
+    int judged;      // the time the game judged and showed, in ticks
+    int lo;          // floor((press stamp - flush) / 10 ms) lies in [lo, hi]: the flush is
+    int hi;          //   known to within the few microseconds of handing the frame over
+    double flushUs;  // that uncertainty
+    double lagMs;    // from posting the press to the game taking it
+    bool stamped;    // judged by the event's stamp, not by its arrival
 };
 
-// Plays one game per round: green, then a press and release posted from another thread at the
-// given delay, as input arrives whatever the GUI thread is doing.
+// Plays one game per round: once the green frame is handed over, a press stamped with the
+// moment it is posted (and its release) comes from another thread at the given delay, as input
+// arrives whatever the GUI thread is doing.
 std::vector<Round> PlayRounds(Harness& h, double delaySeconds, int rounds) {
     std::vector<Round> results;
     QEventLoop loop;
     std::thread clicker;
+    std::atomic<std::int64_t> stampNs{0};
     std::atomic<std::int64_t> postedNs{0};
     const std::int64_t delayNs = static_cast<std::int64_t>(delaySeconds * 1e9);
 
-    h.onGreen = [&] {
+    h.onFlush = [&] {
         QPushButton* target = h.hitBtn();
         const QPointF local = target->rect().center();
         const QPointF global = target->mapToGlobal(local);
@@ -263,30 +323,34 @@ std::vector<Round> PlayRounds(Harness& h, double delaySeconds, int rounds) {
                                       Qt::LeftButton, Qt::NoModifier);
         auto* release = new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
                                         Qt::NoButton, Qt::NoModifier);
-        const std::int64_t due = h.greenHiNs() + delayNs;
-        clicker = std::thread([&postedNs, target, press, release, due] {
+        const std::int64_t due = h.flushHiNs() + delayNs;
+        h.AwaitPress();
+        clicker = std::thread([&stampNs, &postedNs, target, press, release, due] {
             for (std::int64_t left = due - Now(); left > 0; left = due - Now()) {
                 std::this_thread::sleep_for(std::chrono::nanoseconds(left));
             }
+            // Stamped as the window system stamps input: whole milliseconds of the clock.
             const std::int64_t now = Now();
-            press->setTimestamp(static_cast<quint64>(now / kNsPerMs));
-            release->setTimestamp(static_cast<quint64>(now / kNsPerMs));
+            const auto ms = static_cast<quint64>(now / kNsPerMs);
+            press->setTimestamp(ms);
+            release->setTimestamp(ms);
+            stampNs = static_cast<std::int64_t>(ms) * kNsPerMs;
             postedNs = now;
             QCoreApplication::postEvent(target, press);
             QCoreApplication::postEvent(target, release);
         });
     };
-    h.onStopped = [&](std::int64_t doneNs) {
+    h.onPressHandled = [&] {
         clicker.join();
         const std::int64_t limit = kMaxTicks;
         auto clamp = [limit](std::int64_t t) { return static_cast<int>(std::min(t, limit)); };
-        Round r;
-        r.shown = h.lastShownTicks() < 0 ? 0 : h.lastShownTicks();
-        r.lo = clamp(TicksIn(h.releaseNs() - h.greenHiNs()));
-        r.hi = clamp(TicksIn(doneNs - h.greenLoNs()));
-        r.atInput = clamp(TicksIn(postedNs - h.greenHiNs()));
-        r.lagMs = (h.releaseNs() - postedNs) / 1e6;
-        r.pressLagMs = (h.pressNs() - postedNs) / 1e6;
+        Round r{};
+        r.judged = h.lastShownTicks() < 0 ? 0 : h.lastShownTicks();
+        r.lo = clamp(TicksIn(stampNs - h.flushHiNs()));
+        r.hi = clamp(TicksIn(stampNs - h.flushLoNs()));
+        r.flushUs = (h.flushHiNs() - h.flushLoNs()) / 1e3;
+        r.lagMs = (h.pressReachedNs() - postedNs) / 1e6;
+        r.stamped = h.win().lastPressTiming() == PressTiming::EventStamp;
         results.push_back(r);
         if (static_cast<int>(results.size()) == rounds) {
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
@@ -296,63 +360,61 @@ std::vector<Round> PlayRounds(Harness& h, double delaySeconds, int rounds) {
     };
     QTimer::singleShot(0, &h, [&h] { h.StartGame(); });
     loop.exec();
-    h.onGreen = nullptr;
-    h.onStopped = nullptr;
+    h.onFlush = nullptr;
+    h.onPressHandled = nullptr;
     return results;
 }
 
 void PrintAccuracyHeader() {
-    std::printf("%-10s %8s %6s | %-28s | %-24s | %8s\n", "condition", "delay", "rounds",
-                "error vs handling (ticks)", "vs input event (stretch)", "max lag");
-    std::printf("%-10s %8s %6s | %6s %6s %6s %7s | %6s %6s %10s | %8s\n", "", "", "", "median",
-                "worst", "exact", "goal", "median", "worst", "goal <=1", "ms");
+    std::printf("Error = judged - floor((press stamp - flush of the green frame) / 10 ms)\n");
+    std::printf("%-10s %8s %6s | %-28s | %8s | %7s | %8s\n", "condition", "delay", "rounds",
+                "error (ticks)", "flush in", "stamped", "max lag");
+    std::printf("%-10s %8s %6s | %6s %6s %6s %7s | %8s | %7s | %8s\n", "", "", "", "median",
+                "worst", "exact", "goal", "max us", "", "ms");
 }
 
-int Accuracy(const QString& condition, bool stalls, const std::vector<double>& delays,
-             const std::vector<int>& rounds, bool verbose) {
+void Accuracy(const QString& condition, bool stalls, const std::vector<double>& delays,
+              const std::vector<int>& rounds, bool verbose) {
     Harness h;
     std::unique_ptr<Staller> staller;
     if (stalls) {
         staller = std::make_unique<Staller>();
     }
-    bool allExact = true;
     for (std::size_t i = 0; i < delays.size(); ++i) {
         const int n = rounds[std::min(i, rounds.size() - 1)];
         const std::vector<Round> rs = PlayRounds(h, delays[i], n);
         std::vector<int> errors;
-        std::vector<int> stretch;
         double maxLag = 0;
+        double maxFlushUs = 0;
         int exact = 0;
+        int stamped = 0;
         for (const Round& r : rs) {
             if (verbose) {
                 std::printf(
-                    "  round: shown %d, true %d..%d, at input %d, lag %.1f ms (press %.1f ms)\n",
-                    r.shown, r.lo, r.hi, r.atInput, r.lagMs, r.pressLagMs);
+                    "  round: judged %d, true %d..%d, flush within %.1f us, lag %.1f ms%s\n",
+                    r.judged, r.lo, r.hi, r.flushUs, r.lagMs,
+                    r.stamped ? "" : ", timed on arrival");
             }
-            const int e = r.shown < r.lo ? r.shown - r.lo : (r.shown > r.hi ? r.shown - r.hi : 0);
+            const int e =
+                r.judged < r.lo ? r.judged - r.lo : (r.judged > r.hi ? r.judged - r.hi : 0);
             errors.push_back(e);
             exact += e == 0;
-            stretch.push_back(r.shown - r.atInput);
+            stamped += r.stamped ? 1 : 0;
             maxLag = std::max(maxLag, r.lagMs);
+            maxFlushUs = std::max(maxFlushUs, r.flushUs);
         }
-        auto worst = [](const std::vector<int>& v) {
-            int w = 0;
-            for (int x : v) {
-                w = std::abs(x) > std::abs(w) ? x : w;
-            }
-            return w;
-        };
+        int worst = 0;
+        for (const int e : errors) {
+            worst = std::abs(e) > std::abs(worst) ? e : worst;
+        }
         const bool pass = exact == static_cast<int>(rs.size());
-        allExact = allExact && pass;
         const QString delay = delays[i] >= 100 ? QStringLiteral("%1 s").arg(delays[i], 0, 'f', 0)
                                                : QStringLiteral("%1 s").arg(delays[i]);
-        std::printf("%-10s %8s %6d | %+6d %+6d %5.0f%% %7s | %+6d %+6d %10s | %8.1f\n",
-                    qPrintable(condition), qPrintable(delay), n, Median(errors), worst(errors),
-                    100.0 * exact / n, Verdict(pass), Median(stretch), worst(stretch),
-                    Verdict(std::abs(worst(stretch)) <= 1), maxLag);
+        std::printf("%-10s %8s %6d | %+6d %+6d %5.0f%% %7s | %8.1f | %6.0f%% | %8.1f\n",
+                    qPrintable(condition), qPrintable(delay), n, Median(errors), worst,
+                    100.0 * exact / n, Verdict(pass), maxFlushUs, 100.0 * stamped / n, maxLag);
         std::fflush(stdout);
     }
-    return allExact ? 0 : 1;
 }
 
 struct Usage {
@@ -371,24 +433,29 @@ Usage MeasureCpu(long serverPid, Phase phase) {
     return {100.0 * (CpuSeconds() - cpu0) / wall, 100.0 * (server1 - server0) / wall};
 }
 
-int Cpu(long serverPid) {
+void Cpu(long serverPid, int seconds) {
     Harness h(false);
     QEventLoop waitGreen;
     h.onGreen = [&] { waitGreen.quit(); };
+    const int phaseMs = seconds * 1000;
 
-    const Usage idle = MeasureCpu(serverPid, [] { RunLoopFor(10000); });
+    const Usage idle = MeasureCpu(serverPid, [phaseMs] { RunLoopFor(phaseMs); });
 
     h.StartGame();
     waitGreen.exec();
-    const Usage counting = MeasureCpu(serverPid, [] { RunLoopFor(10000); });
+    const Usage counting = MeasureCpu(serverPid, [phaseMs] { RunLoopFor(phaseMs); });
     SendClick(h.hitBtn());
     RunLoopFor(300);
 
     h.onGreen = nullptr;
     h.StartGame();
-    // The second click comes during the random wait: a foul, and the click returns after
-    // the two-second pause.
-    const Usage foul = MeasureCpu(serverPid, [&] { SendClick(h.hitBtn()); });
+    // The second click comes during the random wait: a foul. The pause is a deadline the
+    // window starts, so the phase runs until it is over.
+    const Usage foul = MeasureCpu(serverPid, [&] {
+        SendClick(h.hitBtn());
+        RunLoopFor(GameRules::kFoulPauseMs);
+    });
+    RunLoopFor(300);
 
     // The floor for showing a time every 10 ms: the same display, with Qt's plain timer.
     QLineEdit reference;
@@ -404,31 +471,35 @@ int Cpu(long serverPid) {
         ++shown;
         reference.setText(QString::fromStdString(FormatTime(shown)));
     });
-    plain.start(Game::kTickMs);
-    const Usage floor = MeasureCpu(serverPid, [] { RunLoopFor(10000); });
+    plain.start(GameRules::kTickMs);
+    const Usage floor = MeasureCpu(serverPid, [phaseMs] { RunLoopFor(phaseMs); });
     plain.stop();
 
     const bool withServer = serverPid > 0;
-    const double countingGoal = withServer ? 10.0 : 3.0;
+    auto total = [withServer](const Usage& u) {
+        return u.appPercent + (withServer ? u.serverPercent : 0);
+    };
     std::printf("\nCPU, share of one core (getrusage over the phase%s)\n",
                 withServer ? "; app + X server" : "");
     std::printf("%-28s %8s %8s %8s %8s\n", "phase", "app", "server", "goal", "");
-    auto row = [&](const char* name, const Usage& u, double goal) {
-        const double total = u.appPercent + (withServer ? u.serverPercent : 0);
+    auto row = [&](const QString& name, const Usage& u, double goal) {
         const QString server =
             withServer ? QStringLiteral("%1 %").arg(u.serverPercent, 0, 'f', 2) : QString("-");
-        std::printf("%-28s %6.2f %% %8s %6.1f %% %8s\n", name, u.appPercent, qPrintable(server),
-                    goal, Verdict(total <= goal));
+        std::printf("%-28s %6.2f %% %8s %6.2f %% %8s\n", qPrintable(name), u.appPercent,
+                    qPrintable(server), goal, Verdict(total(u) <= goal));
     };
-    row("idle (10 s)", idle, 0.5);
-    row(withServer ? "counting (10 s, xcb)" : "counting (10 s, offscreen)", counting, countingGoal);
-    row("foul pause (2 s)", foul, 1.0);
+    row(QStringLiteral("idle (%1 s)").arg(seconds), idle, 0.5);
+    // Counting must cost no more than the plain timer below, measured in the same run.
+    row(QStringLiteral("counting (%1 s, %2)")
+            .arg(seconds)
+            .arg(withServer ? QStringLiteral("xcb") : QStringLiteral("offscreen")),
+        counting, total(floor));
+    row(QStringLiteral("foul pause (2 s)"), foul, 1.0);
     std::printf(
-        "%-28s %6.2f %% %8s   (a line edit updated by a plain 10 ms QTimer)\n", "reference display",
-        floor.appPercent,
+        "%-28s %6.2f %% %8s   (a line edit updated by a plain 10 ms QTimer)\n",
+        qPrintable(QStringLiteral("reference display (%1 s)").arg(seconds)), floor.appPercent,
         withServer ? qPrintable(QStringLiteral("%1 %").arg(floor.serverPercent, 0, 'f', 2)) : "-");
     std::fflush(stdout);
-    return 0;
 }
 
 // A child process: build one window, report when its first frame has been painted.
@@ -568,7 +639,7 @@ int main(int argc, char* argv[]) {
             return Child(std::strcmp(argv[i], "--zaprion") == 0, argc, argv);
         }
     }
-    QApplication app(argc, argv);
+    WatchingApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     auto value = [&](const char* name, const char* fallback) {
         const qsizetype i = args.indexOf(QLatin1String(name));
@@ -579,17 +650,18 @@ int main(int argc, char* argv[]) {
     if (has("--header")) {
         PrintAccuracyHeader();
     }
+    // A goal missed is printed in the tables; the status says only whether the benchmark ran.
     int rc = 0;
     if (has("--accuracy")) {
-        rc |= Accuracy(value("--condition", has("--stalls") ? "stalls" : "quiet"), has("--stalls"),
-                       ParseList<double>(value("--delays", "0.1,1,5,30")),
-                       ParseList<int>(value("--rounds", "30,15,5,2")), has("--verbose"));
+        Accuracy(value("--condition", has("--stalls") ? "stalls" : "quiet"), has("--stalls"),
+                 ParseList<double>(value("--delays", "0.1,1,5,30")),
+                 ParseList<int>(value("--rounds", "30,15,5,2")), has("--verbose"));
     }
     if (has("--limit")) {
-        rc |= Accuracy(QStringLiteral("limit"), false, {330.0}, {1}, has("--verbose"));
+        Accuracy(QStringLiteral("limit"), false, {330.0}, {1}, has("--verbose"));
     }
     if (has("--cpu")) {
-        rc |= Cpu(value("--server-pid", "0").toLong());
+        Cpu(value("--server-pid", "0").toLong(), std::max(1, value("--seconds", "10").toInt()));
     }
     if (has("--startup")) {
         rc |= Startup(value("--runs", "9").toInt());

@@ -12,7 +12,7 @@ run_pkgs="$run_pkgs libwayland-dev wayland-protocols qt6-base-private-dev libxcb
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base"
+  clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base libx11-dev libxtst-dev libxdamage-dev"
 # The metric-compatible font the fixed layout prefers; a real window manager and Wayland for
 # the second GUI test run.
 run_pkgs="$run_pkgs fonts-liberation2"
@@ -22,7 +22,7 @@ test_pkgs="$test_pkgs libx11-dev libxtst-dev"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
-bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev" ;;
+bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev weston qt6-wayland" ;;
 *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 missing=""

@@ -29,7 +29,8 @@ tools/wayland-smoke.sh build/src/app/zaprion
 echo "== the whole suite under address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan --timeout 900
+# The benchmarks measure the optimised build; their smoke runs are left to the native run.
+ctest --preset asan --timeout 900 -LE bench
 
 echo "== the Windows platform layer, cross-built with mingw-w64 and run under wine"
 tools/test-win32.sh

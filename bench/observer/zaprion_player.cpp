@@ -3,6 +3,9 @@
 // the server (XDamage on the window, then one pixel with XGetImage), presses through XTest at
 // chosen moments after it saw green, and learns the time the game judged from HiTable.dat after
 // the name entry. The game is not changed or hooked in any way. bench/run.sh --observer runs it.
+// With --wayland the game is a Wayland client of a weston that draws into an X window on the
+// same server (its X11 backend): the player watches that window and its input reaches weston
+// and then the game.
 //
 //   --game PATH           the zaprion program to play (copied into the scratch folder)
 //   --scratch DIR         where the program runs and keeps its best-times file
@@ -15,11 +18,14 @@
 //   --ready-press N       also N rounds per input pressed during "Get Ready", released after green
 //   --fresh               start the program afresh for every round (default: reset the table
 //                         in the Hall of Fame and play on)
+//   --wayland             play the game under weston (started here on the X display)
 //   --seed N              random seed (default: from the clock)
 //   --header              print the table header and the goal first
 //   --verbose             one line per round on stderr
 //
-// Needs DISPLAY. Runs with SCHED_FIFO where allowed; the game never inherits it.
+// Needs DISPLAY. Runs with SCHED_FIFO where allowed; the game and weston never inherit it.
+// Exit status: 0 every goal met, 1 a goal missed, 2 bad use or no display, 3 stopped by a
+// signal, 4 a row in which not one round could be played.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -94,6 +100,7 @@ struct TwipsBox {
 constexpr TwipsBox kLightFrame{1800, 1560, 735, 855};
 constexpr TwipsBox kLightInFrame{120, 240, 495, 495};
 constexpr TwipsBox kTarget{2760, 1080, 2055, 1935};
+constexpr TwipsBox kDisplay{1920, 120, 2775, 735};
 constexpr TwipsBox kEntryOk{1680, 1440, 1095, 375};
 constexpr TwipsBox kHallReset{360, 4560, 1455, 375};
 constexpr TwipsBox kHallOk{3720, 4560, 1455, 375};
@@ -129,6 +136,7 @@ struct Options {
     int delayMax = 400;
     int readyPress = 0;
     bool fresh = false;
+    bool wayland = false;
     std::uint64_t seed = 0;
     bool header = false;
     bool verbose = false;
@@ -198,6 +206,8 @@ Options ParseOptions(int argc, char** argv) {
             o.readyPress = std::stoi(value());
         } else if (arg == "--fresh") {
             o.fresh = true;
+        } else if (arg == "--wayland") {
+            o.wayland = true;
         } else if (arg == "--seed") {
             o.seed = std::stoull(value());
         } else if (arg == "--header") {
@@ -268,6 +278,7 @@ std::vector<fs::path> TimesFiles(const fs::path& scratch) {
 // ---- The game process ----------------------------------------------------------------------
 
 std::atomic<pid_t> gamePid{0};
+std::atomic<pid_t> westonPid{0};
 
 void KillGameAndExit(int) {
     const pid_t pid = gamePid.load();
@@ -275,7 +286,29 @@ void KillGameAndExit(int) {
         kill(pid, SIGCONT);
         kill(pid, SIGKILL);
     }
+    const pid_t weston = westonPid.load();
+    if (weston > 0) {
+        kill(weston, SIGKILL);
+    }
     _exit(3);
+}
+
+// Ends a child politely, then not.
+void EndChild(pid_t pid) {
+    kill(pid, SIGCONT);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return;
+        }
+        SleepFor(10 * kMs);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool Alive(pid_t pid) {
+    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
 // Stops the game for 30 ms every 200-400 ms, as a slow paint or a busy GUI thread would.
@@ -609,9 +642,18 @@ public:
         std::ofstream(scratch_ / "zaprion.portable").flush();
         fs::create_directories(scratch_ / "runtime", ec);
         chmod((scratch_ / "runtime").c_str(), 0700);
+        if (o_.wayland) {
+            StartWeston();
+        }
     }
 
-    ~Player() { EndGame(); }
+    ~Player() {
+        EndGame();
+        const pid_t weston = westonPid.exchange(0);
+        if (weston > 0) {
+            EndChild(weston);
+        }
+    }
 
     long Stalls() const { return staller_.Count(); }
     int Starts() const { return starts_; }
@@ -645,7 +687,13 @@ private:
             Fail("fork failed");
         }
         if (pid == 0) {
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            if (o_.wayland) {
+                setenv("QT_QPA_PLATFORM", "wayland", 1);
+                setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+                unsetenv("DISPLAY");
+            } else {
+                setenv("QT_QPA_PLATFORM", "xcb", 1);
+            }
             setenv("XDG_DATA_HOME", scratch_.c_str(), 1);
             setenv("XDG_CONFIG_HOME", scratch_.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (scratch_ / "runtime").c_str(), 1);
@@ -662,18 +710,26 @@ private:
         }
         gamePid = pid;
         ++starts_;
-        const auto window = x_.WaitWindow(kMainTitle, pid, Now() + 10'000 * kMs);
-        if (!window) {
-            return false;
-        }
-        main_ = *window;
-        if (!FindLight()) {
-            return false;
+        if (o_.wayland) {
+            // The game's window is a picture inside weston's output, found by its light.
+            if (!FindLightInOutput(Now() + 10'000 * kMs)) {
+                return false;
+            }
+        } else {
+            const auto window = x_.WaitWindow(kMainTitle, pid, Now() + 10'000 * kMs);
+            if (!window) {
+                return false;
+            }
+            main_ = *window;
+            if (!FindLight()) {
+                return false;
+            }
         }
         x_.Watch(main_);
         if (o_.stalls) {
             staller_.Start(pid);
         }
+        Park();
         return WaitIdle(Now() + 5000 * kMs);
     }
 
@@ -681,19 +737,133 @@ private:
         staller_.Stop();
         x_.Unwatch();
         const pid_t pid = gamePid.exchange(0);
-        if (pid <= 0) {
-            return;
+        if (pid > 0) {
+            EndChild(pid);
         }
-        kill(pid, SIGCONT);
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+    }
+
+    // weston with its X11 backend: its output is an ordinary X window at the top-left, which
+    // it names in its log.
+    void StartWeston() {
+        socket_ = "zaprion-player-" + std::to_string(getpid());
+        const fs::path runtime = scratch_ / "runtime";
+        const fs::path log = scratch_ / "weston.log";
+        fs::remove(log);
+        const pid_t pid = fork();
+        if (pid < 0) {
+            Fail("fork failed");
+        }
+        if (pid == 0) {
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            const std::string socketArg = "--socket=" + socket_;
+            execlp("weston", "weston", "--backend=x11-backend.so", "--width=1024", "--height=768",
+                   socketArg.c_str(), "--idle-time=0", "--no-config", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        westonPid = pid;
+        const Ns deadline = Now() + 20'000 * kMs;
+        while (Now() < deadline && Alive(pid)) {
+            std::ifstream in(log);
+            std::string line;
+            while (std::getline(in, line)) {
+                const std::size_t at = line.find("window id ");
+                if (line.find("x11 output") != std::string::npos && at != std::string::npos) {
+                    main_ = std::strtoul(line.c_str() + at + 10, nullptr, 10);
+                }
+            }
+            if (main_ != 0 && fs::exists(runtime / socket_)) {
                 return;
             }
-            SleepFor(10 * kMs);
+            SleepFor(50 * kMs);
         }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        Fail("weston did not start (see " + log.string() + ")");
+    }
+
+    // Under weston the compositor places the window, so the light is looked for in the whole
+    // output: the leftmost filled red disc of the light's size (the target's pictures hold red
+    // rings, never such a disc left of the light). The client area lies at the light's offset
+    // in the fixed layout; the light picture is drawn at its box's top-left.
+    // weston zooms a new window in, so the disc is taken once it has kept its place and size
+    // for 300 ms.
+    bool FindLightInOutput(Ns deadline) {
+        const int box = Px(kLightInFrame.width);
+        std::optional<Blob> last;
+        Ns since = 0;
+        while (Now() < deadline && Alive(gamePid)) {
+            const XWindowAttributes a = x_.Attributes(main_);
+            const std::vector<Rgb> pixels = x_.Pixels(main_, 0, 0, a.width, a.height);
+            if (pixels.size() == static_cast<std::size_t>(a.width) * a.height) {
+                const auto disc = LeftmostRedDisc(pixels, a.width, a.height, box);
+                const bool same = disc && last && disc->left == last->left &&
+                                  disc->top == last->top && disc->width == last->width &&
+                                  disc->height == last->height;
+                if (!same) {
+                    last = disc;
+                    since = Now();
+                } else if (Now() - since >= 300 * kMs) {
+                    lightX_ = disc->left + disc->width / 2;
+                    lightY_ = disc->top + disc->height / 2;
+                    clientX_ = disc->left - Px(kLightFrame.left) - Px(kLightInFrame.left);
+                    clientY_ = disc->top - Px(kLightFrame.top) - Px(kLightInFrame.top);
+                    targetX_ = a.x + clientX_ + kTarget.CentreX();
+                    targetY_ = a.y + clientY_ + kTarget.CentreY();
+                    return true;
+                }
+            }
+            SleepFor(50 * kMs);
+        }
+        std::fprintf(stderr, "zaprion_player: no light found in weston's output\n");
+        return false;
+    }
+
+    struct Blob {
+        int left, top, width, height;
+    };
+
+    // Connected red regions, filled like a disc (about pi/4 of their square) and between half
+    // and all of `size` across.
+    static std::optional<Blob> LeftmostRedDisc(const std::vector<Rgb>& pixels, int width,
+                                               int height, int size) {
+        std::vector<char> seen(pixels.size(), 0);
+        std::optional<Blob> best;
+        std::vector<int> stack;
+        for (int start = 0; start < static_cast<int>(pixels.size()); ++start) {
+            if (seen[start] || !pixels[start].Red()) {
+                continue;
+            }
+            int left = width, top = height, right = -1, bottom = -1;
+            long area = 0;
+            stack.assign(1, start);
+            seen[start] = 1;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                const int x = at % width, y = at / width;
+                ++area;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                const int next[4] = {x > 0 ? at - 1 : -1, x + 1 < width ? at + 1 : -1,
+                                     y > 0 ? at - width : -1, y + 1 < height ? at + width : -1};
+                for (const int n : next) {
+                    if (n >= 0 && !seen[n] && pixels[n].Red()) {
+                        seen[n] = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            const int w = right - left + 1, h = bottom - top + 1;
+            const double fill = static_cast<double>(area) / (static_cast<double>(w) * h);
+            if (w >= size / 2 && w <= size + 2 && std::abs(w - h) <= 2 && fill > 0.65 &&
+                (!best || left < best->left)) {
+                best = Blob{left, top, w, h};
+            }
+        }
+        return best;
     }
 
     // The light's place from the fixed layout: the client area lies below the menu bar, so the
@@ -720,6 +890,8 @@ private:
                 lightX_ = static_cast<int>(sumX / count);
                 lightY_ = static_cast<int>(sumY / count);
                 if (Light().Red()) {
+                    clientX_ = 0;
+                    clientY_ = menuHeight_;
                     targetX_ = a.x + kTarget.CentreX();
                     targetY_ = a.y + menuHeight_ + kTarget.CentreY();
                     return true;
@@ -736,12 +908,23 @@ private:
     // The words painted on the target tell its pictures apart.
     std::uint64_t TargetPicture() {
         const int w = 80, h = 40;
-        return x_.Hash(main_, kTarget.CentreX() - w / 2, menuHeight_ + kTarget.CentreY() - h / 2, w,
-                       h);
+        return x_.Hash(main_, clientX_ + kTarget.CentreX() - w / 2,
+                       clientY_ + kTarget.CentreY() - h / 2, w, h);
     }
 
-    // The light red, no dialog open, and the target showing its start picture.
+    // The running count's digits: still once the game has taken the press.
+    std::uint64_t DisplayPicture() {
+        return x_.Hash(main_, clientX_ + Px(kDisplay.left), clientY_ + Px(kDisplay.top),
+                       Px(kDisplay.width), Px(kDisplay.height));
+    }
+
+    // The light red, no dialog open, and the target showing its start picture. Under weston
+    // the dialogs are no X windows; the light and the target tell enough.
     bool Idle() {
+        if (o_.wayland) {
+            return Alive(gamePid) && Light().Red() &&
+                   (startPicture_ == 0 || TargetPicture() == startPicture_);
+        }
         return gamePid.load() > 0 && main_ && x_.Viewable(main_) &&
                !x_.FindWindow(kEntryTitle, gamePid) && !x_.FindWindow(kHallTitle, gamePid) &&
                Light().Red() && (startPicture_ == 0 || TargetPicture() == startPicture_);
@@ -788,6 +971,10 @@ private:
     Result PlayOnce(const Round& round, bool pressDuringReady) {
         const pid_t pid = gamePid;
         x_.Focus(main_);
+        if (o_.wayland) {
+            // weston gives the pointer's focus on motion, not to a window that appears under it.
+            x_.MoveTo(targetX_ + 1, targetY_);
+        }
         x_.MoveTo(targetX_, targetY_);
         x_.Drain();
         // Starting is a click in every row; only the stopping press varies.
@@ -824,33 +1011,41 @@ private:
             Press(round.input, false);
         }
         const Ns released = Now();
+        Park();
 
         Result r;
         if (green) {
             r.reactionMs = static_cast<double>(pressed - *green) / kMs;
             r.truth = static_cast<int>(std::floor(static_cast<double>(pressed - *green) / kTick));
         }
-        // A foul shows its picture for 2 s and opens no name entry.
-        const Ns entryDeadline = released + (o_.stalls ? 4000 : 2500) * kMs;
         std::optional<Window> entry;
-        while (Now() < entryDeadline) {
-            entry = x_.FindWindow(kEntryTitle, pid);
-            if (entry) {
-                break;
+        if (o_.wayland) {
+            if (!EntryShownUnderWeston(r, released)) {
+                return r;
             }
-            if (!r.foulLook && Light().Red() && Now() - released > 100 * kMs) {
-                const std::uint64_t picture = TargetPicture();
-                r.foulLook = picture != startPicture_ && picture != readyPicture_ && picture != 0;
+        } else {
+            // A foul shows its picture for 2 s and opens no name entry.
+            const Ns entryDeadline = released + (o_.stalls ? 4000 : 2500) * kMs;
+            while (Now() < entryDeadline) {
+                entry = x_.FindWindow(kEntryTitle, pid);
+                if (entry) {
+                    break;
+                }
+                if (!r.foulLook && Light().Red() && Now() - released > 100 * kMs) {
+                    const std::uint64_t picture = TargetPicture();
+                    r.foulLook =
+                        picture != startPicture_ && picture != readyPicture_ && picture != 0;
+                }
+                SleepFor(5 * kMs);
             }
-            SleepFor(5 * kMs);
+            if (!entry) {
+                r.outcome = Outcome::Foul;
+                r.why = "no name entry";
+                WaitIdle(Now() + 4000 * kMs);
+                return r;
+            }
         }
-        if (!entry) {
-            r.outcome = Outcome::Foul;
-            r.why = "no name entry";
-            WaitIdle(Now() + 4000 * kMs);
-            return r;
-        }
-        const auto shown = ReadShownTime(*entry);
+        const auto shown = o_.wayland ? EnterNameByKeys() : ReadShownTime(*entry);
         if (!shown) {
             r.outcome = Outcome::Broken;
             r.why = "the entry was not found in " + std::string(kTimesFile);
@@ -858,32 +1053,107 @@ private:
         }
         r.outcome = Outcome::Timed;
         r.shown = *shown;
-        if (!o_.fresh && !ResetInHallOfFame()) {
-            r.why = "the Hall of Fame did not close";
+        if (!o_.fresh && !(o_.wayland ? ResetByKeys() : ResetInHallOfFame())) {
+            r.why = "the Hall of Fame was not reset and closed";
             EndGame();
         }
         return r;
     }
 
-    // Types a name of its own into the name entry, presses OK and reads the time stored with
-    // that name.
-    std::optional<int> ReadShownTime(Window entry) {
+    // Under weston the dialogs are no X windows. The count's digits stand still once the game
+    // has taken the press; a red light then means a foul, any other the name entry. False,
+    // with `r` telling why, when there is no entry to answer.
+    bool EntryShownUnderWeston(Result& r, Ns released) {
+        const Ns deadline = released + (o_.stalls ? 4000 : 2500) * kMs;
+        std::uint64_t last = 0;
+        Ns since = Now();
+        bool still = false;
+        while (!still && Now() < deadline) {
+            const std::uint64_t picture = DisplayPicture();
+            if (picture != last) {
+                last = picture;
+                since = Now();
+            } else {
+                still = Now() - since >= 150 * kMs;
+            }
+            SleepFor(5 * kMs);
+        }
+        if (!still) {
+            r.outcome = Outcome::Broken;
+            r.why = "the count did not stop";
+            return false;
+        }
+        if (Light().Red()) {
+            const std::uint64_t picture = TargetPicture();
+            r.foulLook = picture != startPicture_ && picture != readyPicture_ && picture != 0;
+            r.outcome = Outcome::Foul;
+            r.why = "the light turned red";
+            WaitIdle(Now() + 4000 * kMs);
+            return false;
+        }
+        return true;
+    }
+
+    // The name entry under weston: a name of its own, Tab to OK and press it.
+    std::optional<int> EnterNameByKeys() {
+        name_ = NextName();
+        // The entry is mapped and given the keyboard by weston meanwhile.
+        SleepFor(300 * kMs);
+        TypeText(name_);
+        SleepFor(20 * kMs);
+        TapKey(XK_Tab);
+        TapKey(XK_space);
+        return WaitStoredTime(name_, Now() + 5000 * kMs);
+    }
+
+    // The Hall of Fame opens with the focus on Reset Times, which asks first with the focus on
+    // No: Tab to Yes (after Alt+Y, as on X11, the Hall took no Escape here). Escape then closes
+    // the Hall as O.K does. True once the game is idle with the table back to its defaults.
+    bool ResetByKeys() {
+        SleepFor(600 * kMs);
+        TapKey(XK_space);
+        SleepFor(300 * kMs);
+        TapKey(XK_Tab);
+        TapKey(XK_space);
+        // weston hands the keyboard back to the Hall a while after the question has gone; the
+        // light turns red once the Hall has closed.
+        for (int i = 0; i < 10 && !Light().Red(); ++i) {
+            SleepFor(300 * kMs);
+            TapKey(XK_Escape);
+        }
+        return WaitIdle(Now() + 5000 * kMs) && !WaitStoredTime(name_, Now());
+    }
+
+    // weston draws the pointer into its output, and a pointer over the target changes its
+    // picture: between presses it waits well away from the game's window.
+    void Park() {
+        if (o_.wayland) {
+            const XWindowAttributes a = x_.Attributes(main_);
+            x_.MoveTo(a.x + (targetX_ - a.x < a.width / 2 ? a.width - 10 : 10),
+                      a.y + a.height - 10);
+        }
+    }
+
+    std::string NextName() {
         char name[11];
         std::snprintf(name, sizeof name, "p%x", ++names_ & 0xFFFFFF);
-        // Let the program take the newly shown dialog in before the keys come.
-        SleepFor(30 * kMs);
-        x_.Focus(entry);
-        for (const char* c = name; *c; ++c) {
-            const KeySym symbol = static_cast<KeySym>(static_cast<unsigned char>(*c));
-            x_.Key(symbol, true);
-            x_.Key(symbol, false);
+        return name;
+    }
+
+    void TapKey(KeySym symbol) {
+        x_.Key(symbol, true);
+        x_.Key(symbol, false);
+    }
+
+    void TypeText(const std::string& text) {
+        for (const char c : text) {
+            TapKey(static_cast<KeySym>(static_cast<unsigned char>(c)));
         }
-        // Enter in the name box does not press OK, so OK is clicked.
-        SleepFor(20 * kMs);
-        const XWindowAttributes a = x_.Attributes(entry);
-        x_.ClickAt(a.x + kEntryOk.CentreX(), a.y + kEntryOk.CentreY());
-        const Ns deadline = Now() + 5000 * kMs;
-        while (Now() < deadline) {
+    }
+
+    // The time stored with `name` in the best-times file, looked for until `deadline`.
+    std::optional<int> WaitStoredTime(const std::string& name, Ns deadline) {
+        for (;;) {
             for (const fs::path& file : TimesFiles(scratch_)) {
                 if (const auto places = ReadTimes(file)) {
                     for (const auto& [stored, time] : *places) {
@@ -893,9 +1163,26 @@ private:
                     }
                 }
             }
+            if (Now() >= deadline) {
+                return std::nullopt;
+            }
             SleepFor(5 * kMs);
         }
-        return std::nullopt;
+    }
+
+    // Types a name of its own into the name entry, presses OK and reads the time stored with
+    // that name.
+    std::optional<int> ReadShownTime(Window entry) {
+        name_ = NextName();
+        // Let the program take the newly shown dialog in before the keys come.
+        SleepFor(30 * kMs);
+        x_.Focus(entry);
+        TypeText(name_);
+        // Enter in the name box does not press OK, so OK is clicked.
+        SleepFor(20 * kMs);
+        const XWindowAttributes a = x_.Attributes(entry);
+        x_.ClickAt(a.x + kEntryOk.CentreX(), a.y + kEntryOk.CentreY());
+        return WaitStoredTime(name_, Now() + 5000 * kMs);
     }
 
     // Puts the default table back, so that the next time takes a place again, and closes.
@@ -908,13 +1195,30 @@ private:
         SleepFor(30 * kMs);
         const XWindowAttributes a = x_.Attributes(*hall);
         x_.ClickAt(a.x + kHallReset.CentreX(), a.y + kHallReset.CentreY());
-        // The reset asks first ("Clear all ten best times?", No the default): Alt+Y is Yes.
-        SleepFor(200 * kMs);
+        // The reset asks first ("Clear all ten best times?", No the default): Alt+Y is Yes. The
+        // question bears the main window's title and lies above it; on a busy machine it comes
+        // late, and keys or clicks sent before it are lost or blocked.
+        const auto question = [&] {
+            const auto top = x_.FindWindow(kMainTitle, pid);
+            return top && *top != main_ ? top : std::nullopt;
+        };
+        for (const Ns until = Now() + 5000 * kMs; !question() && Now() < until;) {
+            SleepFor(5 * kMs);
+        }
+        const auto asked = question();
+        if (!asked) {
+            return false;
+        }
+        SleepFor(30 * kMs);
+        x_.Focus(*asked);
         x_.Key(XK_Alt_L, true);
         x_.Key(XK_y, true);
         x_.Key(XK_y, false);
         x_.Key(XK_Alt_L, false);
-        SleepFor(100 * kMs);
+        if (!x_.WaitGone(*asked, Now() + 5000 * kMs)) {
+            return false;
+        }
+        SleepFor(30 * kMs);
         x_.ClickAt(a.x + kHallOk.CentreX(), a.y + kHallOk.CentreY());
         if (!x_.WaitGone(*hall, Now() + 5000 * kMs)) {
             return false;
@@ -930,9 +1234,13 @@ public:
             return;
         }
         x_.Focus(main_);
+        if (o_.wayland) {
+            x_.MoveTo(targetX_ + 1, targetY_);
+        }
         x_.MoveTo(targetX_, targetY_);
         x_.Button(true);
         x_.Button(false);
+        Park();
         SleepFor(120 * kMs);
         if (Light().Red()) {
             readyPicture_ = TargetPicture();
@@ -950,6 +1258,9 @@ private:
     fs::path program_;
     Window main_ = 0;
     int menuHeight_ = 0;
+    int clientX_ = 0, clientY_ = 0;  // the client area's top-left in the watched window
+    std::string socket_;
+    std::string name_;  // the name typed into the last name entry
     int lightX_ = 0, lightY_ = 0;
     int targetX_ = 0, targetY_ = 0;
     std::uint64_t startPicture_ = 0;
@@ -1071,13 +1382,20 @@ int main(int argc, char** argv) {
             if (o.verbose) {
                 std::fprintf(stderr, "%s %s hold %d: reaction %.2f ms true %d shown %d%s%s\n",
                              o.condition.c_str(), InputName(round.input), round.hold, r.reactionMs,
-                             r.truth, r.shown, r.outcome == Outcome::Timed ? "" : " -- ",
-                             r.outcome == Outcome::Timed ? "" : r.why.c_str());
+                             r.truth, r.shown, r.why.empty() ? "" : " -- ", r.why.c_str());
             }
         }
     }
     bool met = o.rounds == 0 || PrintRows(o, rows);
     std::fflush(stdout);
+    // A row without one timed game means the player could not play, whatever the goal.
+    bool played = true;
+    for (const Input input : o.inputs) {
+        for (const int hold : o.holds) {
+            played =
+                played && (o.rounds == 0 || !rows[{static_cast<int>(input), hold}].errors.empty());
+        }
+    }
 
     if (o.readyPress > 0) {
         player.LearnReadyPicture();
@@ -1118,10 +1436,14 @@ int main(int argc, char** argv) {
             std::printf("%-14s %-6s %4d  %-6d %-10d %s\n", o.condition.c_str(), InputName(input), n,
                         fouls, looks, stops.empty() ? "-" : stops.c_str());
             met = met && n > 0 && fouls == n;
+            played = played && n > 0;
         }
     }
     std::fprintf(stderr, "%s: %d program starts, %ld stalls of 30 ms\n", o.condition.c_str(),
                  player.Starts(), player.Stalls());
     std::fflush(stdout);
+    if (!played) {
+        return 4;
+    }
     return met ? 0 : 1;
 }
