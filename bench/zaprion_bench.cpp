@@ -350,7 +350,7 @@ std::vector<Round> PlayRounds(Harness& h, double delaySeconds, int rounds) {
         r.hi = clamp(TicksIn(stampNs - h.flushLoNs()));
         r.flushUs = (h.flushHiNs() - h.flushLoNs()) / 1e3;
         r.lagMs = (h.pressReachedNs() - postedNs) / 1e6;
-        r.stamped = h.win().lastPressTiming() == PressTiming::EventStamp;
+        r.stamped = h.win().LastPressTiming() == PressTiming::EventStamp;
         results.push_back(r);
         if (static_cast<int>(results.size()) == rounds) {
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
