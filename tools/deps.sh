@@ -8,17 +8,18 @@ run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libq
 # The presented moment on Wayland: the client library, the protocol files its scanner turns into
 # code, and Qt's private headers that reach the window's surface; the drawn moment on X11: the
 # DAMAGE extension's client library.
-run_pkgs="$run_pkgs libwayland-dev wayland-protocols qt6-base-private-dev libxcb-damage0-dev"
+run_pkgs="$run_pkgs pkg-config libwayland-dev wayland-protocols qt6-base-private-dev libxcb-damage0-dev"
+# Every configure of the default build also sets up the tests and the outside observer, which
+# send real input and watch the screen through these.
+run_pkgs="$run_pkgs libx11-dev libxtst-dev libxdamage-dev"
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base libx11-dev libxtst-dev libxdamage-dev"
+  clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base"
 # The metric-compatible font the fixed layout prefers; a real window manager and Wayland for
 # the second GUI test run.
 run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
-# Real key events for the keyboard-only test.
-test_pkgs="$test_pkgs libx11-dev libxtst-dev"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
