@@ -20,8 +20,12 @@ try_xvfb() {
     [ ! -e "/tmp/.X$n-lock" ] || return 1
     Xvfb ":$n" -screen 0 "$2" -nolisten tcp 2>"$3" &
     xvfb_pid=$!
+    # The lock file must name our server: a dying server of someone else's can still answer
+    # on that number while ours gives up.
     wait_until 'xdpyinfo -display ":$n" >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null' &&
-        xdpyinfo -display ":$n" >/dev/null 2>&1 && export DISPLAY=":$n" && return 0
+        xdpyinfo -display ":$n" >/dev/null 2>&1 &&
+        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+        export DISPLAY=":$n" && return 0
     kill "$xvfb_pid" 2>/dev/null || true
     return 1
 }
