@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PresentationTime.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace platform {
@@ -40,6 +41,11 @@ std::optional<std::int64_t> FirstPresented(const std::vector<FrameFate>& fates) 
             case FrameFate::Kind::Discarded:
                 continue;
             case FrameFate::Kind::Presented:
+                // A compositor that estimates (weston's nested backends stamp a timer set after
+                // drawing) may name a moment after the one it drew and told us so.
+                if (!fate.hardwareCompletion && fate.repaintedNs) {
+                    return std::min(fate.presentedNs, *fate.repaintedNs);
+                }
                 return fate.presentedNs;
             case FrameFate::Kind::Pending:
                 return std::nullopt;

@@ -31,11 +31,16 @@ std::optional<std::int64_t> PlausibleOnMonotonic(std::int64_t stampNs,
                                                  std::int64_t maxAgeNs);
 
 // What became of one commit of a window's contents: still on its way, replaced before it was
-// shown, or on the screen from presentedNs (on the monotonic clock).
+// shown, or on the screen from presentedNs (on the monotonic clock). The compositor's
+// presented moment is the hardware's word only with hardwareCompletion; without it, it is the
+// compositor's own estimate, and repaintedNs (when its frame callback for the commit reached
+// us, the sign that it has drawn the commit) bounds it.
 struct FrameFate {
     enum class Kind { Pending, Discarded, Presented };
     Kind kind = Kind::Pending;
     std::int64_t presentedNs = 0;
+    bool hardwareCompletion = false;
+    std::optional<std::int64_t> repaintedNs;
 };
 
 // When the first of these commits (in commit order) that reached the screen got there; nullopt

@@ -18,11 +18,11 @@ std::vector<FrameFate> Fates(const QList<qint64>& row) {
     std::vector<FrameFate> fates;
     for (const qint64 entry : row) {
         if (entry == kPending) {
-            fates.push_back({FrameFate::Kind::Pending, 0});
+            fates.push_back({FrameFate::Kind::Pending, 0, false, std::nullopt});
         } else if (entry == kDiscarded) {
-            fates.push_back({FrameFate::Kind::Discarded, 0});
+            fates.push_back({FrameFate::Kind::Discarded, 0, false, std::nullopt});
         } else {
-            fates.push_back({FrameFate::Kind::Presented, entry});
+            fates.push_back({FrameFate::Kind::Presented, entry, false, std::nullopt});
         }
     }
     return fates;
@@ -136,6 +136,36 @@ private slots:
         if (first) {
             QCOMPARE(*first, expected);
         }
+    }
+
+    // The presented moment against the moment the compositor's frame callback for the same
+    // commit reached us.
+    void estimateBoundedByRepaint_data() {
+        QTest::addColumn<bool>("hardwareCompletion");
+        QTest::addColumn<qint64>("repainted");  // kNone: no callback arrived
+        QTest::addColumn<qint64>("expected");
+
+        QTest::newRow("hardware's word stands though the callback came first")
+            << true << 1005 * kMs << 1016 * kMs;
+        QTest::newRow("estimate stamped after drawing: the callback's moment")
+            << false << 1006 * kMs << 1006 * kMs;
+        QTest::newRow("estimate before the callback reached us: the estimate")
+            << false << 1020 * kMs << 1016 * kMs;
+        QTest::newRow("estimate, no callback: the estimate") << false << kNone << 1016 * kMs;
+    }
+    void estimateBoundedByRepaint() {
+        QFETCH(bool, hardwareCompletion);
+        QFETCH(qint64, repainted);
+        QFETCH(qint64, expected);
+        FrameFate green{FrameFate::Kind::Presented, 1016 * kMs, hardwareCompletion, std::nullopt};
+        if (repainted != kNone) {
+            green.repaintedNs = repainted;
+        }
+        // A discarded commit's callback says nothing of the next one.
+        const FrameFate discarded{FrameFate::Kind::Discarded, 0, false, 990 * kMs};
+        QCOMPARE(platform::FirstPresented({green}), std::optional<std::int64_t>(expected));
+        QCOMPARE(platform::FirstPresented({discarded, green}),
+                 std::optional<std::int64_t>(expected));
     }
 };
 

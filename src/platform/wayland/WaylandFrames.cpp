@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/wayland/WaylandFrames.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "input-timestamps-unstable-v1-client-protocol.h"
@@ -77,22 +80,35 @@ struct WaylandFrames::Handlers {
     static void Presented(void* data, struct wp_presentation_feedback* feedback,
                           std::uint32_t secHi, std::uint32_t secLo, std::uint32_t nsec,
                           std::uint32_t /*refresh*/, std::uint32_t /*seqHi*/,
-                          std::uint32_t /*seqLo*/, std::uint32_t /*flags*/) {
+                          std::uint32_t /*seqLo*/, std::uint32_t flags) {
         auto* watch = static_cast<Watch*>(data);
         const std::optional<std::int64_t> stamp = StampNs(secHi, secLo, nsec);
         const std::optional<std::int64_t> onMonotonic =
             stamp ? watch->owner->PresentedOnMonotonic(*stamp) : std::nullopt;
         // A stamp that cannot be read tells as little as a discarded frame.
-        watch->fate = onMonotonic ? FrameFate{FrameFate::Kind::Presented, *onMonotonic}
-                                  : FrameFate{FrameFate::Kind::Discarded, 0};
+        if (onMonotonic) {
+            watch->fate.kind = FrameFate::Kind::Presented;
+            watch->fate.presentedNs = *onMonotonic;
+            watch->fate.hardwareCompletion =
+                (flags & WP_PRESENTATION_FEEDBACK_KIND_HW_COMPLETION) != 0;
+        } else {
+            watch->fate.kind = FrameFate::Kind::Discarded;
+        }
         wp_presentation_feedback_destroy(feedback);
         watch->feedback = nullptr;
     }
     static void Discarded(void* data, struct wp_presentation_feedback* feedback) {
         auto* watch = static_cast<Watch*>(data);
-        watch->fate = {FrameFate::Kind::Discarded, 0};
+        watch->fate.kind = FrameFate::Kind::Discarded;
         wp_presentation_feedback_destroy(feedback);
         watch->feedback = nullptr;
+    }
+    // The compositor answers a frame callback once it has drawn the commit that asked for it.
+    static void Repainted(void* data, wl_callback* callback, std::uint32_t /*msec*/) {
+        auto* watch = static_cast<Watch*>(data);
+        watch->fate.repaintedNs = ReadNs(CLOCK_MONOTONIC);
+        wl_callback_destroy(callback);
+        watch->repainted = nullptr;
     }
 
     static void Timestamp(void* data, zwp_input_timestamps_v1*, std::uint32_t secHi,
@@ -133,6 +149,7 @@ struct WaylandFrames::Handlers {
     static constexpr wp_presentation_listener kPresentation{.clock_id = ClockId};
     static constexpr wp_presentation_feedback_listener kFeedback{
         .sync_output = SyncOutput, .presented = Presented, .discarded = Discarded};
+    static constexpr wl_callback_listener kRepainted{.done = Repainted};
     static constexpr zwp_input_timestamps_v1_listener kTimestamps{.timestamp = Timestamp};
     static constexpr wl_keyboard_listener kKeyboard{.keymap = Keymap,
                                                     .enter = KeyboardEnter,
@@ -164,9 +181,24 @@ WaylandFrames::WaylandFrames(wl_display* display)
     // The globals, then what binding them sends (the presentation clock, the seat's devices).
     wl_display_roundtrip_queue(display_, queue_);
     wl_display_roundtrip_queue(display_, queue_);
+    if (presentation_ != nullptr) {
+        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ >= 0) {
+            reader_ = std::thread([this] { Read(); });
+        }
+    }
 }
 
 WaylandFrames::~WaylandFrames() {
+    if (reader_.joinable()) {
+        const std::uint64_t one = 1;
+        // An eventfd write of eight bytes does not fail short of overflow.
+        [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+        reader_.join();
+    }
+    if (wake_ >= 0) {
+        close(wake_);
+    }
     Forget();
     if (inputStamps_ != nullptr) {
         zwp_input_timestamps_manager_v1_destroy(inputStamps_);
@@ -187,22 +219,35 @@ WaylandFrames::~WaylandFrames() {
 }
 
 void WaylandFrames::WatchNextCommit(wl_surface* surface) {
-    if (presentation_ == nullptr || surface == nullptr) {
+    if (!reader_.joinable() || surface == nullptr) {
         return;
     }
+    // Held until the listeners are set: an answer run before that would be lost.
+    const std::lock_guard lock(mutex_);
     if (watches_.empty()) {
         StartInputStamps();
     }
-    auto watch = std::make_unique<Watch>(Watch{this, nullptr, {}});
+    auto watch = std::make_unique<Watch>(Watch{this, nullptr, nullptr, {}});
     watch->feedback = wp_presentation_feedback(presentation_, surface);
     wp_presentation_feedback_add_listener(watch->feedback, &Handlers::kFeedback, watch.get());
+    // The toolkit's surface, seen through a wrapper so that the callback's answer comes to our
+    // queue.
+    auto* ours = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue_);
+    watch->repainted = wl_surface_frame(ours);
+    wl_proxy_wrapper_destroy(ours);
+    wl_callback_add_listener(watch->repainted, &Handlers::kRepainted, watch.get());
     watches_.push_back(std::move(watch));
 }
 
 void WaylandFrames::Forget() {
+    const std::lock_guard lock(mutex_);
     for (const std::unique_ptr<Watch>& watch : watches_) {
         if (watch->feedback != nullptr) {
             wp_presentation_feedback_destroy(watch->feedback);
+        }
+        if (watch->repainted != nullptr) {
+            wl_callback_destroy(watch->repainted);
         }
     }
     watches_.clear();
@@ -210,6 +255,7 @@ void WaylandFrames::Forget() {
 }
 
 std::vector<FrameFate> WaylandFrames::Fates() {
+    const std::lock_guard lock(mutex_);
     Dispatch();
     std::vector<FrameFate> fates;
     fates.reserve(watches_.size());
@@ -220,6 +266,8 @@ std::vector<FrameFate> WaylandFrames::Fates() {
 }
 
 std::optional<std::int64_t> WaylandFrames::InputNs(std::uint32_t eventMs, std::int64_t maxAgeNs) {
+    const std::lock_guard lock(mutex_);
+    // The stamp comes with the event the toolkit is handling now; it may not have been run yet.
     Dispatch();
     // The fine stamp is the event's own millisecond stamp with the nanoseconds kept.
     const auto match =
@@ -239,8 +287,36 @@ std::optional<std::int64_t> WaylandFrames::InputNs(std::uint32_t eventMs, std::i
     return PlausibleOnMonotonic(*match, candidates, maxAgeNs);
 }
 
+void WaylandFrames::Read() {
+    const int connection = wl_display_get_fd(display_);
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex_);
+            while (wl_display_prepare_read_queue(display_, queue_) != 0) {
+                Dispatch();
+            }
+        }
+        // While prepared, the toolkit's own reader waits for this one: both read what comes.
+        std::array<pollfd, 2> ready{pollfd{connection, POLLIN, 0}, pollfd{wake_, POLLIN, 0}};
+        int count = 0;
+        do {
+            count = poll(ready.data(), ready.size(), -1);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0 || (ready[1].revents & POLLIN) != 0 ||
+            (ready[0].revents & POLLIN) == 0) {
+            // Asked to end, or a broken connection, which the toolkit reports.
+            wl_display_cancel_read(display_);
+            return;
+        }
+        if (wl_display_read_events(display_) != 0) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        Dispatch();
+    }
+}
+
 void WaylandFrames::Dispatch() {
-    // The toolkit reads the connection; this only runs the events it has put on our queue.
     wl_display_dispatch_queue_pending(display_, queue_);
 }
 

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // What a Wayland compositor tells of the window's frames (wp_presentation) and of input events
 // (zwp_input_timestamps_manager_v1), on an event queue of its own, so the toolkit's dispatch of
-// the same connection is untouched. Every call is made on the thread that owns the toolkit's
-// connection.
+// the same connection is untouched. A thread of its own reads that queue, so the moment a
+// compositor's answer arrives is taken when it arrives, not when the window next asks. Every
+// call is made on the thread that owns the toolkit's connection.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/PresentationTime.h"
 
+struct wl_callback;
 struct wl_display;
 struct wl_event_queue;
 struct wl_keyboard;
@@ -52,12 +56,17 @@ private:
     struct Watch {
         WaylandFrames* owner;
         wp_presentation_feedback* feedback;
+        wl_callback* repainted;
         FrameFate fate;
     };
 
     // The compositor's events, with access to the state they change.
     struct Handlers;
 
+    // The reading thread: until woken through wake_, reads the connection with the toolkit and
+    // runs our queue's events as they come.
+    void Read();
+    // Runs the events already on our queue; with mutex_ held.
     void Dispatch();
     void StartInputStamps();
     void StopInputStamps();
@@ -83,6 +92,11 @@ private:
     // The latest fine input stamps, in the compositor's input clock.
     std::array<std::int64_t, 16> recentStamps_{};
     std::size_t nextStamp_ = 0;
+
+    // Held by whichever thread runs our queue's events or touches what they change.
+    std::mutex mutex_;
+    int wake_ = -1;  // an eventfd that ends the reading thread
+    std::thread reader_;
 };
 
 }  // namespace platform
