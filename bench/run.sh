@@ -17,6 +17,10 @@
 #               Then the same player against the game as a Wayland client of weston (its X11
 #               backend, inside the private Xvfb), watching weston's output window: quiet and
 #               both cores loaded (about 10 minutes more with --quick).
+#               Then the game on X11 under the compositing manager picom (xrender backend, no
+#               fading or shadows), started inside the private Xvfb; the player watches what
+#               picom paints on the screen: quiet and both cores loaded (about 10 minutes more
+#               with --quick).
 #               Then, quiet, a press during "Get Ready" released after green: foul or not.
 #               The player and the X server run SCHED_FIFO where allowed.
 #   --smoke BUILD  the test command's smoke run: the programs already built in BUILD, no
@@ -102,28 +106,31 @@ if [ "$observer" -eq 1 ]; then
     # Six rows of rounds of about 1.5 s each (2.5 s under weston), with room for a loaded
     # machine.
     run_limit=$((per_row * 6 * 8 + 300))
-    start_xvfb $((run_limit * 6 + 600))
+    start_xvfb $((run_limit * 8 + 600))
     # The X server stands in for the screen and the input devices, which no load slows down.
     if chrt -f -p 40 "$xvfb_pid" 2>/dev/null; then
         echo "X server: SCHED_FIFO 40"
     else
         echo "X server: normal priority (SCHED_FIFO refused)"
     fi
-    met=1 ran=1
-    # The player's status: 0 goal met, 1 goal missed, anything else it could not play.
+    met=1 ran=1 judged=1
+    # The player's status: 0 goal met, 1 goal missed, anything else it could not play. Rows
+    # played with judged=0 are measured only: a missed goal there does not fail the run.
     play() {
         status=0
         timeout "$run_limit" "$player" --game "$game" --scratch "$scratch/play" \
             --rounds "$per_row" "$@" || status=$?
-        [ "$status" -eq 0 ] || met=0
+        case "$status/$judged" in 0/* | 1/0) ;; *) met=0 ;; esac
         [ "$status" -le 1 ] || { ran=0; echo "zaprion_player $*: status $status" >&2; }
     }
     if [ -n "$smoke" ]; then
         play --condition quiet --header
         play --condition "wayland quiet" --wayland
+        play --condition "picom quiet" --picom --inputs mouse --holds 0
         play --condition quiet --rounds 0 --ready-press 1 --inputs space
         [ "$ran" -eq 1 ] || exit 1
-        echo "bench smoke: the observer played every input and hold on X11 and Wayland"
+        echo "bench smoke: the observer played every input and hold on X11 and Wayland, and" \
+            "a game under picom"
         exit 0
     fi
     play --condition quiet --header
@@ -141,12 +148,22 @@ if [ "$observer" -eq 1 ]; then
     play --condition "wayland loaded" --wayland
     stop_stress
     echo
+    echo "The game on X11 under the compositing manager picom; the player watches the screen."
+    echo "Measured, not judged: the program does not learn picom's repaint and counts from the"
+    echo "hand-over, so these rows show how much longer the time reads there"
+    judged=0
+    play --condition "picom quiet" --picom
+    start_stress $((run_limit + 60))s
+    play --condition "picom loaded" --picom
+    stop_stress
+    judged=1
+    echo
     play --condition quiet --rounds 0 --ready-press 5
     echo
     if [ "$met" -eq 1 ]; then
-        echo "Goal met: median 0 and |error| <= 1 tick in every row; every press during Get Ready a foul"
+        echo "Goal met: median 0 and |error| <= 1 tick in every judged row; every press during Get Ready a foul"
     elif [ "$ran" -eq 1 ]; then
-        echo "Goal NOT met in every row (see MISS above, and fouls for the press during Get Ready)"
+        echo "Goal NOT met in every judged row (see MISS above, and fouls for the press during Get Ready)"
     else
         echo "The player could not play every row (see its messages above)"
     fi

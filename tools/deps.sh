@@ -20,10 +20,12 @@ test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stres
 # the second GUI test run.
 run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
+# The benchmark's smoke run in the tests also plays a game under an X11 compositing manager.
+test_pkgs="$test_pkgs picom"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
-bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev weston qt6-wayland" ;;
+bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev weston qt6-wayland picom" ;;
 *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 missing=""

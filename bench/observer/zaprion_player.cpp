@@ -5,7 +5,9 @@
 // the name entry. The game is not changed or hooked in any way. bench/run.sh --observer runs it.
 // With --wayland the game is a Wayland client of a weston that draws into an X window on the
 // same server (its X11 backend): the player watches that window and its input reaches weston
-// and then the game.
+// and then the game. With --picom the game runs on X11 under the compositing manager picom,
+// which draws the game's window onto the screen at its own repaint: the player watches what
+// picom paints there, not the game's window, whose drawing is not yet on the screen.
 //
 //   --game PATH           the zaprion program to play (copied into the scratch folder)
 //   --scratch DIR         where the program runs and keeps its best-times file
@@ -19,11 +21,14 @@
 //   --fresh               start the program afresh for every round (default: reset the table
 //                         in the Hall of Fame and play on)
 //   --wayland             play the game under weston (started here on the X display)
+//   --picom               play the game under picom (started here on the X display, xrender
+//                         backend, no fading, no shadows)
 //   --seed N              random seed (default: from the clock)
 //   --header              print the table header and the goal first
 //   --verbose             one line per round on stderr
 //
-// Needs DISPLAY. Runs with SCHED_FIFO where allowed; the game and weston never inherit it.
+// Needs DISPLAY. Runs with SCHED_FIFO where allowed; the game, weston and picom never inherit
+// it.
 // Exit status: 0 every goal met, 1 a goal missed, 2 bad use or no display, 3 stopped by a
 // signal, 4 a row in which not one round could be played.
 #include <X11/Xatom.h>
@@ -137,6 +142,7 @@ struct Options {
     int readyPress = 0;
     bool fresh = false;
     bool wayland = false;
+    bool picom = false;
     std::uint64_t seed = 0;
     bool header = false;
     bool verbose = false;
@@ -208,6 +214,8 @@ Options ParseOptions(int argc, char** argv) {
             o.fresh = true;
         } else if (arg == "--wayland") {
             o.wayland = true;
+        } else if (arg == "--picom") {
+            o.picom = true;
         } else if (arg == "--seed") {
             o.seed = std::stoull(value());
         } else if (arg == "--header") {
@@ -220,6 +228,9 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (o.game.empty() || o.scratch.empty()) {
         Fail("--game and --scratch are needed");
+    }
+    if (o.wayland && o.picom) {
+        Fail("--wayland and --picom exclude each other");
     }
     if (o.delayMin < 0 || o.delayMax < o.delayMin) {
         Fail("bad --delays");
@@ -279,6 +290,7 @@ std::vector<fs::path> TimesFiles(const fs::path& scratch) {
 
 std::atomic<pid_t> gamePid{0};
 std::atomic<pid_t> westonPid{0};
+std::atomic<pid_t> picomPid{0};
 
 void KillGameAndExit(int) {
     const pid_t pid = gamePid.load();
@@ -286,9 +298,10 @@ void KillGameAndExit(int) {
         kill(pid, SIGCONT);
         kill(pid, SIGKILL);
     }
-    const pid_t weston = westonPid.load();
-    if (weston > 0) {
-        kill(weston, SIGKILL);
+    for (const pid_t server : {westonPid.load(), picomPid.load()}) {
+        if (server > 0) {
+            kill(server, SIGKILL);
+        }
     }
     _exit(3);
 }
@@ -403,6 +416,14 @@ public:
         const auto stamp = static_cast<std::uint32_t>(event.xproperty.time);
         return {static_cast<std::int32_t>(stamp - static_cast<std::uint32_t>(before)),
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - stamp)};
+    }
+
+    Window Root() const { return root_; }
+
+    // Whether a compositing manager owns the default screen's selection.
+    bool Composited() {
+        const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy_));
+        return XGetSelectionOwner(dpy_, XInternAtom(dpy_, name.c_str(), False)) != None;
     }
 
     // A viewable top-level window of the game with this title, if any.
@@ -644,14 +665,18 @@ public:
         chmod((scratch_ / "runtime").c_str(), 0700);
         if (o_.wayland) {
             StartWeston();
+        } else if (o_.picom) {
+            StartPicom();
         }
     }
 
     ~Player() {
         EndGame();
-        const pid_t weston = westonPid.exchange(0);
-        if (weston > 0) {
-            EndChild(weston);
+        for (std::atomic<pid_t>* server : {&westonPid, &picomPid}) {
+            const pid_t pid = server->exchange(0);
+            if (pid > 0) {
+                EndChild(pid);
+            }
         }
     }
 
@@ -721,11 +746,14 @@ private:
                 return false;
             }
             main_ = *window;
+            if (!o_.picom) {
+                screen_ = main_;
+            }
             if (!FindLight()) {
                 return false;
             }
         }
-        x_.Watch(main_);
+        x_.Watch(screen_);
         if (o_.stalls) {
             staller_.Start(pid);
         }
@@ -777,11 +805,50 @@ private:
                 }
             }
             if (main_ != 0 && fs::exists(runtime / socket_)) {
+                screen_ = main_;
                 return;
             }
             SleepFor(50 * kMs);
         }
         Fail("weston did not start (see " + log.string() + ")");
+    }
+
+    // picom with its xrender backend and nothing that would delay its repaint (no fading, no
+    // shadows, no configuration file). It paints the screen on the composite overlay window, a
+    // child of the root that no tree query lists, or on the root itself where it has no
+    // overlay: the root's damage reports both, and the root's pixels are what is on the screen.
+    void StartPicom() {
+        if (x_.Composited()) {
+            Fail("another compositing manager already runs on this display");
+        }
+        const fs::path log = scratch_ / "picom.log";
+        const pid_t pid = fork();
+        if (pid < 0) {
+            Fail("fork failed");
+        }
+        if (pid == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            execlp("picom", "picom", "--backend", "xrender", "--config", "/dev/null",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        picomPid = pid;
+        screen_ = x_.Root();
+        const Ns deadline = Now() + 10'000 * kMs;
+        while (Now() < deadline && Alive(pid)) {
+            if (x_.Composited()) {
+                return;
+            }
+            SleepFor(20 * kMs);
+        }
+        if (Alive(pid)) {
+            EndChild(picomPid.exchange(0));
+        }
+        Fail("picom did not take the compositing manager's selection (see " + log.string() + ")");
     }
 
     // Under weston the compositor places the window, so the light is looked for in the whole
@@ -868,16 +935,19 @@ private:
 
     // The light's place from the fixed layout: the client area lies below the menu bar, so the
     // window is taller than the client by the menu's height. The light is then taken as the
-    // middle of the red pixels in its picture box, which is drawn at the box's top-left.
+    // middle of the red pixels in its picture box, which is drawn at the box's top-left. Under
+    // picom it is read off the screen, where the window lies at its place on the root.
     bool FindLight() {
         const Ns deadline = Now() + 5000 * kMs;
         while (Now() < deadline) {
             const XWindowAttributes a = x_.Attributes(main_);
+            const int originX = o_.picom ? a.x : 0;
+            const int originY = o_.picom ? a.y : 0;
             menuHeight_ = a.height - Px(kClientHeight);
-            const int left = Px(kLightFrame.left) + Px(kLightInFrame.left);
-            const int top = menuHeight_ + Px(kLightFrame.top) + Px(kLightInFrame.top);
+            const int left = originX + Px(kLightFrame.left) + Px(kLightInFrame.left);
+            const int top = originY + menuHeight_ + Px(kLightFrame.top) + Px(kLightInFrame.top);
             const int size = Px(kLightInFrame.width);
-            const std::vector<Rgb> box = x_.Pixels(main_, left, top, size, size);
+            const std::vector<Rgb> box = x_.Pixels(screen_, left, top, size, size);
             long sumX = 0, sumY = 0, count = 0;
             for (std::size_t i = 0; i < box.size(); ++i) {
                 if (box[i].Red()) {
@@ -890,8 +960,8 @@ private:
                 lightX_ = static_cast<int>(sumX / count);
                 lightY_ = static_cast<int>(sumY / count);
                 if (Light().Red()) {
-                    clientX_ = 0;
-                    clientY_ = menuHeight_;
+                    clientX_ = originX;
+                    clientY_ = originY + menuHeight_;
                     targetX_ = a.x + kTarget.CentreX();
                     targetY_ = a.y + menuHeight_ + kTarget.CentreY();
                     return true;
@@ -903,18 +973,18 @@ private:
         return false;
     }
 
-    Rgb Light() { return x_.Pixel(main_, lightX_, lightY_); }
+    Rgb Light() { return x_.Pixel(screen_, lightX_, lightY_); }
 
     // The words painted on the target tell its pictures apart.
     std::uint64_t TargetPicture() {
         const int w = 80, h = 40;
-        return x_.Hash(main_, clientX_ + kTarget.CentreX() - w / 2,
+        return x_.Hash(screen_, clientX_ + kTarget.CentreX() - w / 2,
                        clientY_ + kTarget.CentreY() - h / 2, w, h);
     }
 
     // The running count's digits: still once the game has taken the press.
     std::uint64_t DisplayPicture() {
-        return x_.Hash(main_, clientX_ + Px(kDisplay.left), clientY_ + Px(kDisplay.top),
+        return x_.Hash(screen_, clientX_ + Px(kDisplay.left), clientY_ + Px(kDisplay.top),
                        Px(kDisplay.width), Px(kDisplay.height));
     }
 
@@ -1257,8 +1327,9 @@ private:
     fs::path scratch_;
     fs::path program_;
     Window main_ = 0;
+    Window screen_ = 0;  // whose pixels are watched: the game's window, weston's or the root
     int menuHeight_ = 0;
-    int clientX_ = 0, clientY_ = 0;  // the client area's top-left in the watched window
+    int clientX_ = 0, clientY_ = 0;  // the client area's top-left in screen_
     std::string socket_;
     std::string name_;  // the name typed into the last name entry
     int lightX_ = 0, lightY_ = 0;
