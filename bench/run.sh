@@ -22,7 +22,7 @@
 #               picom paints on the screen: quiet and both cores loaded (about 10 minutes more
 #               with --quick).
 #               Then, quiet, a press during "Get Ready" released after green: foul or not.
-#               The player and the X server run SCHED_FIFO where allowed.
+#               The player, the X server and weston run SCHED_FIFO where allowed.
 #   --smoke BUILD  the test command's smoke run: the programs already built in BUILD, no
 #               build, no load, one short round of every mode; fails only when a mode does
 #               not run to its end (goals are printed, never judged)

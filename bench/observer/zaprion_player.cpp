@@ -27,8 +27,8 @@
 //   --header              print the table header and the goal first
 //   --verbose             one line per round on stderr
 //
-// Needs DISPLAY. Runs with SCHED_FIFO where allowed; the game, weston and picom never inherit
-// it.
+// Needs DISPLAY. Runs with SCHED_FIFO where allowed, and starts weston with SCHED_FIFO 30 (it
+// stands in for the display and the input devices); the game and picom never inherit it.
 // Exit status: 0 every goal met, 1 a goal missed, 2 bad use or no display, 3 stopped by a
 // signal, 4 a row in which not one round could be played.
 #include <X11/Xatom.h>
@@ -788,6 +788,12 @@ private:
                 dup2(fd, 1);
                 dup2(fd, 2);
             }
+            // weston's X11 backend stamps input and presentation when it gets round to them, where
+            // a real desktop has the kernel's and the display's stamps, which no load delays: it
+            // stands in for those as the X server does for the screen. Its helpers do not inherit.
+            sched_param param{};
+            param.sched_priority = 30;
+            sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
             const std::string socketArg = "--socket=" + socket_;
             execlp("weston", "weston", "--backend=x11-backend.so", "--width=1024", "--height=768",
                    socketArg.c_str(), "--idle-time=0", "--no-config", static_cast<char*>(nullptr));
