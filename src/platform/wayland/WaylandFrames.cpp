@@ -302,8 +302,7 @@ void WaylandFrames::Read() {
         do {
             count = poll(ready.data(), ready.size(), -1);
         } while (count < 0 && errno == EINTR);
-        if (count < 0 || (ready[1].revents & POLLIN) != 0 ||
-            (ready[0].revents & POLLIN) == 0) {
+        if (count < 0 || (ready[1].revents & POLLIN) != 0 || (ready[0].revents & POLLIN) == 0) {
             // Asked to end, or a broken connection, which the toolkit reports.
             wl_display_cancel_read(display_);
             return;
