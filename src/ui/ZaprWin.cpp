@@ -137,6 +137,7 @@ void ZaprWin::BuildControls() {
     timerDisp_->setFont(font);
     timerDisp_->setAlignment(Qt::AlignCenter);
     PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
+    DrawFrameOnce(*timerDisp_);
     FitTimeDisplay(*timerDisp_);
 
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
