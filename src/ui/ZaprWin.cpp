@@ -269,8 +269,13 @@ bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hitBtn_) {
         return TakePress(event);
     }
-    if (watched == zaprLight_ && event->type() == QEvent::Paint && greenSetNs_ != 0) {
-        greenPainted_ = true;
+    if (watched == zaprLight_ && event->type() == QEvent::Paint) {
+        greenPainted_ = greenPainted_ || greenSetNs_ != 0;
+        if (!drawnAhead_) {
+            drawnAhead_ = true;
+            // Once the first frame is out, not before it: the pictures a game turns to.
+            QTimer::singleShot(0, this, [this] { imageStore_.DrawAhead(devicePixelRatioF()); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
