@@ -2,7 +2,6 @@
 #include "ui/ImageStore.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QLabel>
@@ -11,16 +10,33 @@
 #include <QSvgRenderer>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// The drawing at exactly `pixels` device pixels, at a density of 1.
+QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), pixels));
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
 class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(const QStringList& paths) {
         for (const QString& path : paths) {
-            sources_.push_back({QSvgRenderer(path).defaultSize(), path});
+            // Parsed once and kept, shared with the icon's copies: it is drawn from again at
+            // every size and density asked for.
+            auto renderer = std::make_shared<QSvgRenderer>(path);
+            const QSize size = renderer->defaultSize();
+            sources_.push_back({size, std::move(renderer)});
         }
         std::sort(sources_.begin(), sources_.end(),
                   [](const Source& a, const Source& b) { return a.size.width() < b.size.width(); });
@@ -46,7 +62,7 @@ public:
         const auto key = std::make_pair(pixels.width() * 100000 + pixels.height(), scale);
         auto found = drawn_.find(key);
         if (found == drawn_.end()) {
-            QPixmap drawn = RenderSvg(source.path, pixels, 1.0);
+            QPixmap drawn = Draw(*source.renderer, pixels);
             drawn.setDevicePixelRatio(scale);
             found = drawn_.emplace(key, drawn).first;
         }
@@ -71,7 +87,7 @@ public:
 private:
     struct Source {
         QSize size;
-        QString path;
+        std::shared_ptr<QSvgRenderer> renderer;
     };
 
     const Source& SourceFor(const QSize& size) const {
@@ -128,16 +144,8 @@ private:
 }  // namespace
 
 QPixmap RenderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
-    const QSize pixels = size * devicePixelRatio;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QSvgRenderer renderer(path);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), pixels));
-    }
-    QPixmap pixmap = QPixmap::fromImage(image);
+    QSvgRenderer renderer(path);
+    QPixmap pixmap = Draw(renderer, size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
@@ -148,12 +156,14 @@ QIcon SvgIcon(const QStringList& paths) {
 
 ImageStore::ImageStore() {
     for (int n = 1; n <= kCount; ++n) {
-        const QString path = QStringLiteral(":/art/pic%1.svg").arg(n);
-        pictures_[n - 1] = SvgIcon({path});
-        sizes_[n - 1] = QSvgRenderer(path).defaultSize();
-        // Drawn now for the usual density, so that no picture is drawn from its source in the
-        // middle of a game, when the light turns green.
-        (void)Pixmap(static_cast<Picture>(n), qApp->devicePixelRatio());
+        pictures_[n - 1] = SvgIcon({QStringLiteral(":/art/pic%1.svg").arg(n)});
+        sizes_[n - 1] = pictures_[n - 1].availableSizes().value(0);
+    }
+}
+
+void ImageStore::DrawAhead(qreal devicePixelRatio) const {
+    for (int n = 1; n <= kCount; ++n) {
+        (void)Pixmap(static_cast<Picture>(n), devicePixelRatio);
     }
 }
 

@@ -32,7 +32,12 @@ class ImageStore {
 public:
     static constexpr int kCount = 6;
 
+    // Reads the pictures' sources; each is drawn when first shown.
     ImageStore();
+
+    // Draws every picture for this density now, so that none is drawn from its source in the
+    // middle of a game, when the light turns green.
+    void DrawAhead(qreal devicePixelRatio) const;
 
     // The picture as an icon, drawn afresh for each density it is painted at.
     const QIcon& Icon(Picture picture) const;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the time display must have room for.
+// The time display: the room its texts need, and its drawing at every tick.
 #pragma once
 
 #include <QFontMetrics>
@@ -15,3 +15,8 @@ QStringList DisplayTexts(const QFontMetrics& metrics);
 
 // Gives the display the largest size of its font at which every text it can show fits.
 void FitTimeDisplay(QLineEdit& display);
+
+// The display is drawn whole at every tick, and most of that work is the frame the style draws
+// around it, which does not change while the count runs. From now on the display's frame is
+// drawn once for each look it takes (size, state, palette, pixel density) and copied after that.
+void DrawFrameOnce(QLineEdit& display);

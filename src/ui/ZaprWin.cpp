@@ -137,6 +137,7 @@ void ZaprWin::BuildControls() {
     timerDisp_->setFont(font);
     timerDisp_->setAlignment(Qt::AlignCenter);
     PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
+    DrawFrameOnce(*timerDisp_);
     FitTimeDisplay(*timerDisp_);
 
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
@@ -268,8 +269,13 @@ bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hitBtn_) {
         return TakePress(event);
     }
-    if (watched == zaprLight_ && event->type() == QEvent::Paint && greenSetNs_ != 0) {
-        greenPainted_ = true;
+    if (watched == zaprLight_ && event->type() == QEvent::Paint) {
+        greenPainted_ = greenPainted_ || greenSetNs_ != 0;
+        if (!drawnAhead_) {
+            drawnAhead_ = true;
+            // Once the first frame is out, not before it: the pictures a game turns to.
+            QTimer::singleShot(0, this, [this] { imageStore_.DrawAhead(devicePixelRatioF()); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -88,6 +88,8 @@ private:
     std::int64_t greenSetNs_ = 0;
     std::int64_t flushNs_ = 0;
     bool greenPainted_ = false;
+    // Whether the pictures have been drawn ahead of the game, after the first frame.
+    bool drawnAhead_ = false;
     PresentedFrames presented_;
     LastPress lastPress_;
     Onset lastOnset_{0, OnsetSource::Flushed};

@@ -66,11 +66,12 @@ void BestTimesFile::LoadTimes() {
         Deliver(reports);
         return;
     }
-    {
-        // Under the lock: the temporary copy of another copy's save in progress is not a
-        // leftover. Without the lock they wait for the next start.
+    // Under the lock: the temporary copy of another copy's save in progress is not a leftover.
+    // Without the lock they wait for the next start. Taking the lock writes to the disk, so
+    // not for nothing: most starts find no temporary file at all.
+    if (QFileInfo(folder_).isDir() && HasLeftovers(Path())) {
         FileLock lock(Path());
-        if (QFileInfo(folder_).isDir() && lock.Take()) {
+        if (lock.Take()) {
             RemoveLeftovers(Path());
         }
     }

@@ -319,20 +319,36 @@ Result<void> MakeFolder(const QString& folder) {
     return {};
 }
 
+namespace {
+
 // Only what a write of ours names and leaves behind when killed; a player's own copies
-// (HiTable.dat.backup, .new, ...) are never touched.
-void RemoveLeftovers(const QString& path) {
+// (HiTable.dat.backup, .new, ...) never count.
+QStringList Leftovers(const QString& path) {
     const QString prefix = TemporaryPrefix(path);
     const QRegularExpression leftover(QStringLiteral("^") + QRegularExpression::escape(prefix) +
                                       QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTemporaryLetters));
     const QDir dir(QFileInfo(path).absolutePath());
     const QStringList names =
         dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList paths;
     for (const QString& name : names) {
         const QString leftoverPath = dir.filePath(name);
         if (leftover.match(name).hasMatch() && KindOf(leftoverPath) == FileKind::Regular) {
-            QFile::remove(leftoverPath);
+            paths << leftoverPath;
         }
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool HasLeftovers(const QString& path) {
+    return !Leftovers(path).isEmpty();
+}
+
+void RemoveLeftovers(const QString& path) {
+    for (const QString& leftover : Leftovers(path)) {
+        QFile::remove(leftover);
     }
 }
 

@@ -64,6 +64,10 @@ Result<void> WriteWhole(const QString& path, const QByteArray& bytes);
 // Makes `folder` and any missing parents.
 Result<void> MakeFolder(const QString& folder);
 
+// Whether there are temporary files of `path` that a killed WriteWhole may have left, or that
+// another process's write has in progress.
+bool HasLeftovers(const QString& path);
+
 // Removes the temporary files a killed WriteWhole of `path` left; nothing else. Call it only
 // while holding the file's lock, or another process's write in progress is taken for one.
 void RemoveLeftovers(const QString& path);

@@ -294,9 +294,12 @@ void TestFileSafety::leftoversOfAKilledWriteAreTheOnlyOnesRemoved() {
     for (const QString& name : kept) {
         WriteBytes(dir_->filePath(name), "x");
     }
-    WriteBytes(dir_->filePath(".data.dat.zaprion-tmp-Ab3dEf"), "left by a killed write");
     QVERIFY(QDir().mkdir(dir_->filePath(".data.dat.zaprion-tmp-folder")));
+    QVERIFY(!HasLeftovers(path_));
+    WriteBytes(dir_->filePath(".data.dat.zaprion-tmp-Ab3dEf"), "left by a killed write");
+    QVERIFY(HasLeftovers(path_));
     RemoveLeftovers(path_);
+    QVERIFY(!HasLeftovers(path_));
     QStringList expected = kept;
     expected << ".data.dat.zaprion-tmp-folder";
     expected.sort();
