@@ -981,6 +981,19 @@ private:
 
     Rgb Light() { return x_.Pixel(screen_, lightX_, lightY_); }
 
+    // The disc red at its centre and around it. Under weston the name entry may be placed over
+    // part of the light, and its title's icon is red too.
+    bool LightWhollyRed() {
+        const int step = Px(kLightInFrame.width) / 4;
+        for (const auto& [dx, dy] :
+             {std::pair{0, 0}, {-step, 0}, {step, 0}, {0, -step}, {0, step}}) {
+            if (!x_.Pixel(screen_, lightX_ + dx, lightY_ + dy).Red()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The words painted on the target tell its pictures apart.
     std::uint64_t TargetPicture() {
         const int w = 80, h = 40;
@@ -1159,7 +1172,7 @@ private:
             r.why = "the count did not stop";
             return false;
         }
-        if (Light().Red()) {
+        if (LightWhollyRed()) {
             const std::uint64_t picture = TargetPicture();
             r.foulLook = picture != startPicture_ && picture != readyPicture_ && picture != 0;
             r.outcome = Outcome::Foul;
