@@ -75,7 +75,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 std::string ReadFileText(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return {};
@@ -92,8 +93,11 @@ std::string ReadFileText(const std::string& path) {
 std::string WaitForRecord(const std::string& program) {
     const std::string record = program + ".txt";
     for (int i = 0; i < 1200; ++i) {
+        // Seen but not readable yet: wine's rename keeps the file open a moment longer.
         if (GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            return ReadFileText(record);
+            if (std::string text = ReadFileText(record); !text.empty()) {
+                return text;
+            }
         }
         Sleep(50);
     }
