@@ -42,6 +42,17 @@ std::optional<ClocksTogether> ReadTogether(clockid_t other) {
     return ClocksTogether{*otherNs, *before + (*after - *before) / 2};
 }
 
+// Objects bound at a version that has a release request must be released, which the
+// compositor hears of; older ones are only forgotten here.
+template <class Object>
+void ReleaseOrDestroy(Object*& object, bool release, void (*releaseObject)(Object*),
+                      void (*destroyObject)(Object*)) {
+    if (object != nullptr) {
+        (release ? releaseObject : destroyObject)(object);
+        object = nullptr;
+    }
+}
+
 }  // namespace
 
 struct WaylandFrames::Handlers {
@@ -206,13 +217,8 @@ WaylandFrames::~WaylandFrames() {
     if (presentation_ != nullptr) {
         wp_presentation_destroy(presentation_);
     }
-    if (seat_ != nullptr) {
-        if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION) {
-            wl_seat_release(seat_);
-        } else {
-            wl_seat_destroy(seat_);
-        }
-    }
+    ReleaseOrDestroy(seat_, seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release,
+                     wl_seat_destroy);
     wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_event_queue_destroy(queue_);
@@ -348,22 +354,8 @@ void WaylandFrames::StopInputStamps() {
         }
     }
     const bool release = seatVersion_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION;
-    if (keyboard_ != nullptr) {
-        if (release) {
-            wl_keyboard_release(keyboard_);
-        } else {
-            wl_keyboard_destroy(keyboard_);
-        }
-        keyboard_ = nullptr;
-    }
-    if (pointer_ != nullptr) {
-        if (release) {
-            wl_pointer_release(pointer_);
-        } else {
-            wl_pointer_destroy(pointer_);
-        }
-        pointer_ = nullptr;
-    }
+    ReleaseOrDestroy(keyboard_, release, wl_keyboard_release, wl_keyboard_destroy);
+    ReleaseOrDestroy(pointer_, release, wl_pointer_release, wl_pointer_destroy);
 }
 
 std::optional<std::int64_t> WaylandFrames::PresentedOnMonotonic(std::int64_t presentedNs) const {
