@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing need, when missing.
-# Usage: tools/deps.sh run|test|bench
+# Usage: tools/deps.sh run|test|bench|windows
 set -eu
 run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev libqt6charts6 libqt6sql6 libqt6sql6-sqlite"
@@ -22,11 +22,17 @@ run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
 # The benchmark's smoke run in the tests also plays a game under an X11 compositing manager.
 test_pkgs="$test_pkgs picom"
+# Qt for Windows from Debian's source packages, the installer and wine for the Windows program.
+windows_pkgs="qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 mingw-w64-tools nsis wine64 wine xvfb xauth xdotool imagemagick
+  x11-utils fonts-liberation2 qt6-translations-l10n qt6-l10n-tools"
+test_pkgs="$test_pkgs $windows_pkgs"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
 test) pkgs=$test_pkgs ;;
+windows) pkgs=$windows_pkgs ;;
 bench) pkgs="$run_pkgs stress-ng xvfb xauth x11-utils libx11-dev libxtst-dev libxdamage-dev weston qt6-wayland picom" ;;
-*) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
 missing=""
 for p in $pkgs; do
