@@ -3,6 +3,7 @@
 # Takes screenshots of the real program on a private X server.
 # Usage: tools/screenshot.sh [output.png] [scale factor]   (default docs/screenshot.png, 1)
 #        tools/screenshot.sh --statistics                  (docs/statistics*.png)
+#        tools/screenshot.sh --windows                     (docs/screenshot-windows.png)
 # The first takes the main window. The second plays a few games with the keyboard, opens
 # Statistics with F10, the arrows and Enter, and takes that window at scale 1, 1.25 and 2 on a
 # 1280x800 screen. Needs Xvfb, xdotool and ImageMagick (tools/deps.sh test); builds the program
@@ -10,6 +11,10 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 statistics=""
+if [ "${1:-}" = --windows ]; then
+    # The Windows build under wine, on its own private X server, as its tests play it.
+    exec "$root/tools/test-windows.sh" --screenshot "$root/docs/screenshot-windows.png"
+fi
 if [ "${1:-}" = --statistics ]; then
     statistics=yes
     screen=1280x800x24

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Toolkit.h"
 
+#include "ui/ImageStore.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -224,7 +226,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    QApplication::setWindowIcon(AppIcon());
     // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
     // cut the captions off.
     QFont font = QApplication::font();

@@ -58,7 +58,7 @@ void MakeInfoLabel(QLabel& label, bool wrap) {
 // the server unscaled, so there it must name the pixel of the drawn picture.
 QCursor HandCursor(qreal devicePixelRatio) {
     const QPixmap hand =
-        RenderSvg(QStringLiteral(":/art/hand.svg"), QSize(32, 32), devicePixelRatio);
+        ArtPixmap(QStringLiteral("hand"), QSize(32, 32), devicePixelRatio);
     const qreal scale =
         QGuiApplication::platformName() == QLatin1String("xcb") ? devicePixelRatio : 1.0;
     return QCursor(hand, static_cast<int>(kHandHotSpot.x() * scale),
@@ -116,7 +116,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     infoLogo_ = MakeLabel(this, "InfoLogo", QString(), 120, 480, 1680, 1665);
     infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
-    ShowPicture(*infoLogo_, SvgIcon({QStringLiteral(":/art/logo.svg")}), QSize(112, 111));
+    ShowPicture(*infoLogo_, ArtIcon({QStringLiteral("logo")}), QSize(112, 111));
 
     // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
     closeAbout_ =

@@ -16,6 +16,7 @@
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
+#include "ui/ImageStore.h"
 #include "ui/StatsWin.h"
 #include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
@@ -85,7 +86,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
       rules_(table, random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QStringLiteral("Zaprion"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
     connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
