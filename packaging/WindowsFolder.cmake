@@ -4,8 +4,8 @@
 # translations, and the licence texts of everything in it. The build's bin folder gets the same
 # DLLs and plugins, so that the program and the tests run there too.
 set(qt_libraries Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
-set(qt_plugins Qt6::QWindowsIntegrationPlugin:platforms Qt6::QWindowsVistaStylePlugin:styles
-               Qt6::QSQLiteDriverPlugin:sqldrivers)
+set(qt_plugins Qt6::QWindowsIntegrationPlugin=platforms Qt6::QWindowsVistaStylePlugin=styles
+               Qt6::QSQLiteDriverPlugin=sqldrivers)
 set(runtime_dlls)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -33,7 +33,7 @@ foreach(library IN LISTS qt_libraries)
          $<TARGET_FILE:${library}> ${bin_dir})
 endforeach()
 foreach(entry IN LISTS qt_plugins)
-    string(REPLACE ":" ";" entry ${entry})
+    string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 plugin)
     list(GET entry 1 folder)
     install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${folder})
