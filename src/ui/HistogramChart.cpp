@@ -1,78 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HistogramChart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QValueAxis>
-
 #include <algorithm>
 
-namespace {
-
-// Room between two level labels, in widths of a digit.
-constexpr int kLabelGapDigits = 1;
-
-}  // namespace
-
 HistogramChart::HistogramChart(QWidget* parent)
-    : StatsChart(parent, "StatHistogram", QStringLiteral("Histogram of stopped times")) {
-    connect(chart(), &QChart::plotAreaChanged, this, &HistogramChart::TurnLabels);
-}
-
-void HistogramChart::TurnLabels(const QRectF& plotArea) {
-    if (across_ == nullptr || across_->count() == 0) {
-        return;
-    }
-    const QFontMetrics metrics(across_->labelsFont());
-    int widest = 0;
-    for (const QString& label : across_->categories()) {
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    }
-    const qreal room = plotArea.width() / across_->count();
-    const int angle =
-        widest + kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')) <= room ? 0 : -90;
-    if (across_->labelsAngle() != angle) {
-        across_->setLabelsAngle(angle);
-    }
-}
+    : StatsChart(parent, "StatHistogram", QStringLiteral("Histogram of stopped times")) {}
 
 // The overflow bar's label ends in "+".
 void HistogramChart::Show(const Histogram& histogram) {
     const HistogramBins& bins = histogram.bins;
-    across_ = nullptr;
-    QChart* drawn = Fresh(QStringLiteral("Stopped times"));
-    drawn->legend()->hide();
-    auto* bars = new QBarSet(QStringLiteral("Stops"));
-    QStringList labels;
+    Picture picture;
+    picture.title = QStringLiteral("Stopped times");
+    picture.xTitle = QStringLiteral("Time");
+    picture.yTitle = QStringLiteral("Stops");
     qint64 tallest = 0;
-    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        *bars << static_cast<qreal>(histogram.counts[i]);
+    const auto count = static_cast<int>(histogram.counts.size());
+    for (int i = 0; i < count; ++i) {
+        picture.bars.push_back(static_cast<double>(histogram.counts[i]));
         tallest = std::max(tallest, histogram.counts[i]);
-        const QString edge = TimeText(bins.first + static_cast<int>(i) * bins.width);
-        labels << (static_cast<int>(i) == bins.count ? edge + QLatin1Char('+') : edge);
+        const QString edge = TimeText(bins.first + i * bins.width);
+        picture.xTicks.push_back({static_cast<double>(i), i == bins.count ? edge + '+' : edge});
     }
-    auto* series = new QBarSeries;
-    series->setBarWidth(0.9);
-    series->append(bars);
-    drawn->addSeries(series);
-    auto* across = new QBarCategoryAxis;
-    across->append(labels);
-    StyleAxis(*across, QStringLiteral("Time"));
-    drawn->addAxis(across, Qt::AlignBottom);
-    series->attachAxis(across);
-    auto* counts = new QValueAxis;
-    counts->setRange(0, static_cast<qreal>(std::max<qint64>(tallest, 1)));
-    counts->setTickType(QValueAxis::TicksDynamic);
-    counts->setTickAnchor(0);
-    counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
-    counts->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*counts, QStringLiteral("Stops"));
-    drawn->addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
-    across_ = across;
-    TurnLabels(drawn->plotArea());
+    picture.lastBarApart = bins.overflow;
+    picture.xLow = -0.5;
+    picture.xHigh = count - 0.5;
+    const int step = RoundStep(static_cast<double>(tallest) / 4);
+    picture.yHigh = static_cast<double>((std::max<qint64>(tallest, 1) + step - 1) / step * step);
+    for (int value = 0; value <= picture.yHigh; value += step) {
+        picture.yTicks.push_back({static_cast<double>(value), QString::number(value)});
+    }
 
     QString description = QStringLiteral("%1 bars from %2, each %3 wide")
                               .arg(bins.count)
@@ -81,5 +37,12 @@ void HistogramChart::Show(const Histogram& histogram) {
         description += QStringLiteral(", and one for %1 and slower")
                            .arg(TimeText(bins.first + bins.count * bins.width));
     }
-    setAccessibleDescription(description + QLatin1Char('.'));
+    // The counts themselves, which no one can read off bars they cannot see.
+    QStringList counts;
+    for (int i = 0; i < count; ++i) {
+        counts << QStringLiteral("%1: %2").arg(picture.xTicks[i].text).arg(histogram.counts[i]);
+    }
+    description +=
+        QStringLiteral(". Stops from each time: %1.").arg(counts.join(QStringLiteral(", ")));
+    Draw(std::move(picture), description);
 }

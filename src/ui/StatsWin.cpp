@@ -25,6 +25,7 @@
 #include "ui/RecentGamesModel.h"
 #include "ui/Toolkit.h"
 #include "ui/TrendChart.h"
+#include "ui/WeeksChart.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     chartLayout->setContentsMargins(0, 0, 0, 0);
     histogram_ = new HistogramChart(chartRow);
     trend_ = new TrendChart(chartRow);
+    weeks_ = new WeeksChart(chartRow);
     chartLayout->addWidget(histogram_);
     chartLayout->addWidget(trend_);
+    chartLayout->addWidget(weeks_);
     chartsNote_ = new QLabel(charts_);
     chartsNote_->setObjectName(QStringLiteral("StatChartsNote"));
     chartsNote_->setAlignment(Qt::AlignCenter);
@@ -274,6 +277,13 @@ void StatsWin::Refresh() {
 
     histogram_->Show(HistogramOf(snapshot->stopTimes));
     trend_->Show(snapshot->lastStops);
+    const Result<std::vector<DayTimes>> days = store_.StopsByDay(now.timeZone());
+    const std::vector<DayMedian> medians = days ? DailyMedians(*days) : std::vector<DayMedian>{};
+    // The other charts stand on their own when the days could not be read.
+    weeks_->setVisible(!medians.empty());
+    if (!medians.empty()) {
+        weeks_->Show(medians);
+    }
 }
 
 void StatsWin::ExportCsv() {

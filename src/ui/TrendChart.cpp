@@ -1,78 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TrendChart.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QLegend>
-#include <QLineSeries>
-#include <QValueAxis>
-
 #include <algorithm>
-#include <cmath>
 
 TrendChart::TrendChart(QWidget* parent)
     : StatsChart(parent, "StatTrend", QStringLiteral("Trend of the latest stops")) {}
 
 void TrendChart::Show(const std::vector<Ticks>& stops) {
     const int n = static_cast<int>(stops.size());
-    QChart* drawn = Fresh(QStringLiteral("Last %1 stops").arg(n));
-    drawn->legend()->setAlignment(Qt::AlignBottom);
-    auto* times = new QLineSeries;
-    times->setName(QStringLiteral("Time"));
+    Picture picture;
+    picture.title = QStringLiteral("Last %1 stops").arg(n);
+    picture.xTitle = QStringLiteral("Stop");
+    picture.legend = true;
+    Line times{QStringLiteral("Time"), kBarColour, 1.5, {}, n < 2};
     const auto averages = MovingAverage(stops, kMovingAverageWindow);
     // Until there are enough stops for one average, the legend names no line it cannot show.
-    QLineSeries* average = nullptr;
-    if (averages.back()) {
-        average = new QLineSeries;
-        average->setName(QStringLiteral("Average of %1").arg(kMovingAverageWindow));
-    }
-    double low = stops.front();
-    double high = stops.front();
+    Line average{
+        QStringLiteral("Average of %1").arg(kMovingAverageWindow), kAverageColour, 2.5, {}, false};
+    const auto [fastest, slowest] = std::minmax_element(stops.begin(), stops.end());
+    const double low = *fastest;
+    const double high = *slowest;
     for (int i = 0; i < n; ++i) {
-        times->append(i + 1, stops[i]);
-        low = std::min<double>(low, stops[i]);
-        high = std::max<double>(high, stops[i]);
-        if (average != nullptr && averages[i]) {
-            average->append(i + 1, *averages[i]);
+        times.points.emplace_back(i + 1, stops[i]);
+        if (averages[i]) {
+            average.points.emplace_back(i + 1, *averages[i]);
         }
     }
-    drawn->addSeries(times);
-    if (average != nullptr) {
-        drawn->addSeries(average);
-        QPen averagePen(QColor(0xC0, 0x30, 0x20));
-        averagePen.setWidth(2);
-        average->setPen(averagePen);
+    picture.lines.push_back(std::move(times));
+    if (!average.points.empty()) {
+        picture.lines.push_back(std::move(average));
     }
-    auto* order = new QValueAxis;
-    order->setRange(1, std::max(n, 2));
-    order->setTickType(QValueAxis::TicksDynamic);
-    order->setTickAnchor(0);
-    order->setTickInterval(RoundStep(n / 5.0));
-    order->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*order, QStringLiteral("Stop"));
-    drawn->addAxis(order, Qt::AlignBottom);
-    // Times labelled m:ss.hh at round steps, which a value axis cannot print.
-    const int step = RoundStep((high - low) / 4);
-    const int bottom = static_cast<int>(std::floor(low / step)) * step;
-    int top = static_cast<int>(std::ceil(high / step)) * step;
-    if (top == bottom) {
-        top += step;
+    picture.xLow = 1;
+    picture.xHigh = std::max(n, 2);
+    const int step = RoundStep(n / 5.0);
+    for (int value = step; value <= n; value += step) {
+        picture.xTicks.push_back({static_cast<double>(value), QString::number(value)});
     }
-    auto* timeAxis = new QCategoryAxis;
-    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    timeAxis->setStartValue(bottom);
-    for (int value = bottom; value <= top; value += step) {
-        timeAxis->append(TimeText(value), value);
+    if (picture.xTicks.empty()) {
+        picture.xTicks.push_back({1.0, QStringLiteral("1")});
     }
-    timeAxis->setRange(bottom, top);
-    StyleAxis(*timeAxis, QString());
-    drawn->addAxis(timeAxis, Qt::AlignLeft);
-    for (QLineSeries* line : {times, average}) {
-        if (line != nullptr) {
-            line->attachAxis(order);
-            line->attachAxis(timeAxis);
-        }
+    // One slow stop must not squeeze every other into a flat line at the bottom.
+    const Ticks fence = UpperFence(stops).value_or(*slowest);
+    int above = 0;
+    if (fence < high) {
+        TimeAxis(picture, low, fence);
+        above = static_cast<int>(
+            std::count_if(stops.begin(), stops.end(), [&](Ticks t) { return t > picture.yHigh; }));
+    } else {
+        TimeAxis(picture, low, high);
     }
+    if (above > 0) {
+        const QString slow = TimeText(picture.yHigh);
+        picture.note =
+            above == 1 ? QStringLiteral("1 stop slower than %1 is drawn at the top edge").arg(slow)
+                       : QStringLiteral("%1 stops slower than %2 are drawn at the top edge")
+                             .arg(above)
+                             .arg(slow);
+    }
+
     QString trend = QStringLiteral("The last %1 stops, oldest first, from %2 to %3")
                         .arg(n)
                         .arg(TimeText(low), TimeText(high));
@@ -81,5 +66,8 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
                      .arg(kMovingAverageWindow)
                      .arg(TimeText(*averages.back()));
     }
-    setAccessibleDescription(trend + QLatin1Char('.'));
+    if (above > 0) {
+        trend += QStringLiteral("; ") + picture.note;
+    }
+    Draw(std::move(picture), trend + QLatin1Char('.'));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -80,6 +81,11 @@ struct HistogramBins {
 // bar, so a few distracted games do not flatten the rest.
 HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes);
 
+// Tukey's upper fence as the histogram takes it, rounded up; none without stops.
+std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes);
+// The same for times in any order, for a chart that must not let one slow stop flatten the rest.
+std::optional<Ticks> UpperFence(std::vector<Ticks> times);
+
 struct Histogram {
     HistogramBins bins;
     // bins.count entries, and one more with overflow.
@@ -107,3 +113,40 @@ struct TimeRange {
 // The calendar day that holds `moment`, in the time zone `moment` is given in (the local time
 // for QDateTime::currentDateTime()), which may be 23 or 25 hours long.
 TimeRange DayOf(const QDateTime& moment);
+
+// One local day's stopped times, each once, fastest first, with its count.
+struct DayTimes {
+    QDate day;
+    std::vector<TimeCount> times;
+
+    bool operator==(const DayTimes&) const = default;
+};
+
+// What the chart over the weeks shows for one day that has stops.
+struct DayMedian {
+    QDate day;
+    // In ticks.
+    double median = 0;
+    // A stop that day was faster than every stop on the days before it (the first day's best
+    // is one).
+    bool newBest = false;
+
+    bool operator==(const DayMedian&) const = default;
+};
+
+// Days in order, each once; days with no stops are left out.
+std::vector<DayMedian> DailyMedians(const std::vector<DayTimes>& days);
+
+// A stretch of time over which `zone` keeps one offset from UTC, so that a query turns its
+// moments into local days with one addition.
+struct OffsetSpan {
+    qint64 fromUtcMs = 0;
+    qint64 toUtcMs = 0;
+    int offsetSeconds = 0;
+
+    bool operator==(const OffsetSpan&) const = default;
+};
+
+// The spans that cover [fromUtcMs, toUtcMs), split at each change of `zone`'s offset
+// (daylight saving, a new rule), in order.
+std::vector<OffsetSpan> OffsetSpans(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs);

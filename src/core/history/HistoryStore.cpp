@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "core/shared/FileSafety.h"
@@ -557,6 +558,91 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
         return fail(transaction.error());
     }
     return a;
+}
+
+Result<std::vector<DayTimes>> HistoryStore::StopsByDay(const QTimeZone& zone) {
+    if (!opened_) {
+        return opened_.Error();
+    }
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return fail(transaction.error());
+    }
+    const QString stop = OutcomeName(GameOutcome::Stop);
+    Statement range(db_, QStringLiteral("SELECT MIN(finished_utc), MAX(finished_utc) FROM games "
+                                        "WHERE outcome = :stop"));
+    if (!range.Run({{":stop", stop}}) || !range.query().next()) {
+        return fail(range.error());
+    }
+    std::vector<DayTimes> days;
+    if (range.query().value(0).isNull()) {
+        return days;
+    }
+    const qint64 first = range.query().value(0).toLongLong();
+    const qint64 last = range.query().value(1).toLongLong();
+    // Within a span the offset is one figure, so SQLite groups by local day with no time zone
+    // of its own; a day that a change of offset cuts in two comes in two parts, merged here.
+    constexpr qint64 kDayMs = 24 * 3600 * 1000;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    Statement byDay(db_,
+                    QStringLiteral("SELECT (finished_utc + :offset) / :day AS local_day, ticks, "
+                                   "COUNT(*) FROM games WHERE outcome = :stop AND "
+                                   "finished_utc >= :from AND finished_utc < :to "
+                                   "GROUP BY local_day, ticks ORDER BY local_day, ticks"));
+    for (const OffsetSpan& span : OffsetSpans(zone, first, last + 1)) {
+        if (!byDay.Run({{":offset", span.offsetSeconds * qint64{1000}},
+                        {":day", kDayMs},
+                        {":stop", stop},
+                        {":from", span.fromUtcMs},
+                        {":to", span.toUtcMs}})) {
+            return fail(byDay.error());
+        }
+        std::vector<TimeCount> part;
+        QDate partDay;
+        const auto keep = [&] {
+            if (part.empty()) {
+                return;
+            }
+            if (days.empty() || days.back().day != partDay) {
+                days.push_back({partDay, std::move(part)});
+            } else {
+                std::vector<TimeCount>& times = days.back().times;
+                std::vector<TimeCount> merged;
+                std::merge(times.begin(), times.end(), part.begin(), part.end(),
+                           std::back_inserter(merged), [](const TimeCount& a, const TimeCount& b) {
+                               return a.ticks < b.ticks;
+                           });
+                times.clear();
+                for (const TimeCount& time : merged) {
+                    if (!times.empty() && times.back().ticks == time.ticks) {
+                        times.back().count += time.count;
+                    } else {
+                        times.push_back(time);
+                    }
+                }
+            }
+            part.clear();
+        };
+        while (byDay.query().next()) {
+            const QDate day =
+                QDate::fromJulianDay(kUnixEpochJulianDay + byDay.query().value(0).toLongLong());
+            if (day != partDay) {
+                keep();
+                partDay = day;
+            }
+            part.push_back({static_cast<Ticks>(byDay.query().value(1).toInt()),
+                            byDay.query().value(2).toLongLong()});
+        }
+        if (byDay.error().isValid()) {
+            return fail(byDay.error());
+        }
+        keep();
+    }
+    if (!transaction.Commit()) {
+        return fail(transaction.error());
+    }
+    return days;
 }
 
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,

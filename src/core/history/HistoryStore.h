@@ -100,6 +100,9 @@ public:
     // Everything the figures and charts need, read in one transaction, with today's for the
     // day of `now` (see DayOf).
     Result<HistoryAggregates> Snapshot(const QDateTime& now);
+    // The stopped times of each local day in `zone` that has stops, oldest day first: a few
+    // grouped rows a day, however many games it holds.
+    Result<std::vector<DayTimes>> StopsByDay(const QTimeZone& zone);
     // Up to `limit` games, newest first, starting after `after` when given.
     Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});
     // Every game, oldest first, for the export.
