@@ -4,7 +4,8 @@
 ; Installs for every user into Program Files, with a Start-menu shortcut and an entry in
 ; "Apps & features"; asks nothing; runs silently with /S. The player's best times and history
 ; live in %APPDATA%\zaprion and are never touched.
-Unicode true
+; A 64-bit installer for the 64-bit program (and for wine64 alone).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

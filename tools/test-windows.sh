@@ -32,6 +32,7 @@ wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 winelog="$scratch/wine.log"
 end_wine() { "$wineserver" -k >>"$winelog" 2>&1 </dev/null || true; }
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p >>"$winelog" 2>&1 </dev/null
 "$wine" wineboot -i >>"$winelog" 2>&1 </dev/null
 # Windows has Arial, which the program asks for there; here Liberation Sans, with the same
