@@ -77,7 +77,8 @@ private slots:
         // Labels by their place in the frame, whatever holds them there.
         auto* frame = Child<QWidget>(dialog, "HiFrame");
         auto* widget = Child<QWidget>(dialog, name);
-        QWidget* holder = frame->isAncestorOf(widget) ? frame : static_cast<QWidget*>(&dialog);
+        QWidget* holder =
+            widget != frame && frame->isAncestorOf(widget) ? frame : static_cast<QWidget*>(&dialog);
         QCOMPARE(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size()), rect);
         QCOMPARE(dialog.size(), QSize(370, 350));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
