@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/SpokenRow.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -64,14 +65,15 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     separatorFont.setPointSizeF(9.75);
     separatorFont.setBold(true);
     for (int i = 1; i <= kPlaces; ++i) {
-        const int top = kRowStep * i;
+        // A screen reader reads each place as one line, not as three loose labels.
+        rows_[i] = MakeSpokenRow(hiFrame_, 0, kRowStep * i, 5295, 255);
         nameLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
-        QLabel* separator = MakeLabel(hiFrame_, QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
-                                      3720, top, 375, 255);
+            MakeLabel(rows_[i], QStringLiteral("HName%1").arg(i), "", 120, 0, 3135, 255);
+        QLabel* separator = MakeLabel(rows_[i], QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
+                                      3720, 0, 375, 255);
         separator->setFont(separatorFont);
         timeLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
+            MakeLabel(rows_[i], QStringLiteral("Score%1").arg(i), "", 4080, 0, 1095, 255);
     }
 
     // Built in tab order: "Reset Times" takes the focus.
@@ -100,5 +102,8 @@ void HiTable::FillRows() {
     for (int i = 1; i <= kPlaces; ++i) {
         nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
         timeLabels_[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+        QStringList spoken{OrdinalText(i), nameLabels_[i]->text(), timeLabels_[i]->text()};
+        spoken.removeAll(QString());
+        rows_[i]->setAccessibleName(spoken.join(QStringLiteral(", ")));
     }
 }

@@ -34,6 +34,7 @@ private:
 
     QGroupBox* hiFrame_ = nullptr;
     // Indexed by place, 1 to 10, like the table.
+    std::array<QWidget*, kPlaces + 1> rows_{};
     std::array<QLabel*, kPlaces + 1> nameLabels_{};
     std::array<QLabel*, kPlaces + 1> timeLabels_{};
     QPushButton* cmdReset_ = nullptr;

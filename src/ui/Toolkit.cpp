@@ -21,6 +21,8 @@
 #include <cmath>
 #include <optional>
 
+#include "ui/MenuBarHighlight.h"
+
 namespace {
 
 constexpr qreal kSmallestPointSize = 6;
@@ -333,6 +335,7 @@ void KeepInPlace(QWidget& window) {
 }
 
 void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    HighlightKeyboardMenu(menuBar);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
     QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
         // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the

@@ -157,7 +157,12 @@ void ZaprAboutW::UnhighlightLink() {
 }
 
 void ZaprAboutW::OpenHomePage() {
-    openDocument_(HomePageAddress());
+    const std::string address = HomePageAddress();
+    if (!openDocument_(address)) {
+        ShowMessage(this, QStringLiteral("The home page could not be opened in a web browser.\n\n"
+                                         "Its address is %1")
+                              .arg(QString::fromStdString(address)));
+    }
 }
 
 void ZaprAboutW::OpenSystemInfo() {

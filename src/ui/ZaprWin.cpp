@@ -191,6 +191,28 @@ void ZaprWin::PressTarget() {
     JudgePress(PressInput::Mouse, MomentOfPress(0, clock_()));
 }
 
+// A held key is one press: its repeats reach neither the game nor the button, whatever the
+// game's state, so they can never start, foul or stop one.
+bool ZaprWin::HeldKeyRepeats(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return &&
+                key->key() != Qt::Key_Enter) {
+                return false;
+            }
+            return event->type() == QEvent::KeyPress ? !heldKeys_.Pressed(*key)
+                                                     : !heldKeys_.Released(*key);
+        }
+        case QEvent::FocusOut:
+            heldKeys_.Forget();
+            return false;
+        default:
+            return false;
+    }
+}
+
 bool ZaprWin::TakePress(QEvent* event) {
     const GameState state = rules_.State();
     if (state != GameState::Waiting && state != GameState::Counting) {
@@ -213,9 +235,6 @@ bool ZaprWin::TakePress(QEvent* event) {
                 input = PressInput::Enter;
             } else {
                 return false;
-            }
-            if (key->isAutoRepeat()) {
-                return true;  // a held key presses once
             }
             break;
         }
@@ -268,7 +287,7 @@ void ZaprWin::Record(const GameRecord& game) {
 
 bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hitBtn_) {
-        return TakePress(event);
+        return HeldKeyRepeats(event) || TakePress(event);
     }
     if (watched == zaprLight_ && event->type() == QEvent::Paint) {
         greenPainted_ = greenPainted_ || greenSetNs_ != 0;

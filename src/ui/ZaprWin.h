@@ -11,6 +11,7 @@
 #include "core/game/Reaction.h"
 #include "core/history/HistoryRecorder.h"
 #include "ui/GameTimer.h"
+#include "ui/HeldKeys.h"
 #include "ui/ImageStore.h"
 #include "ui/PresentedFrames.h"
 
@@ -61,6 +62,7 @@ private:
     void ShowTarget(TargetLook look);
     void ShowLight(LightLook look);
     void ShowResult(Ticks time);
+    bool HeldKeyRepeats(QEvent* event);
     bool TakePress(QEvent* event);
     void JudgePress(PressInput input, PressMoment press);
     void Record(const GameRecord& game);
@@ -92,6 +94,7 @@ private:
     bool drawnAhead_ = false;
     PresentedFrames presented_;
     LastPress lastPress_;
+    HeldKeys heldKeys_;
     Onset lastOnset_{0, OnsetSource::Flushed};
 
     QPushButton* zaprAbout_ = nullptr;

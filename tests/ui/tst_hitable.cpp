@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "DialogFakes.h"
 #include "ModalScript.h"
 #include "ui/HiTable.h"
+#include "ui/SpokenRow.h"
 
 class TestHiTable : public QObject {
     Q_OBJECT
@@ -72,9 +74,76 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         HiTable dialog(table, *file);
-        QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), rect);
+        // Labels by their place in the frame, whatever holds them there.
+        auto* frame = Child<QWidget>(dialog, "HiFrame");
+        auto* widget = Child<QWidget>(dialog, name);
+        QWidget* holder =
+            widget != frame && frame->isAncestorOf(widget) ? frame : static_cast<QWidget*>(&dialog);
+        QCOMPARE(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size()), rect);
         QCOMPARE(dialog.size(), QSize(370, 350));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    }
+
+    // A screen reader hears each place as one line, in the order of the places, and never the
+    // loose labels ("Ann", ":-", "0:00.95") the row is drawn with; a reset is heard too.
+    void eachPlaceReadsAsOneLine() {
+        table.names[1] = "Ann";
+        table.times[1] = 95;
+        table.names[2] = "Zo\xEB";
+        table.names[3] = "";
+        HiTable dialog(table, *file);
+        dialog.show();
+        auto spokenRows = [&] {
+            QStringList spoken;
+            QAccessibleInterface* frame =
+                QAccessible::queryAccessibleInterface(Child<QWidget>(dialog, "HiFrame"));
+            for (int i = 0; i < frame->childCount(); ++i) {
+                QAccessibleInterface* row = frame->child(i);
+                // A row with parts would be read part by part.
+                spoken << row->text(QAccessible::Name) +
+                              (row->childCount() == 0 ? QString() : QStringLiteral(" + parts"));
+            }
+            return spoken;
+        };
+        const QStringList spoken = spokenRows();
+        QCOMPARE(spoken.size(), kPlaces);
+        QCOMPARE(spoken[0], QStringLiteral("1st, Ann, 0:00.95"));
+        QCOMPARE(spoken[1], QString::fromUtf16(u"2nd, Zo\u00EB, 0:02.00"));
+        QCOMPARE(spoken[2], QStringLiteral("3rd, 0:03.00"));
+        QCOMPARE(spoken[3], QStringLiteral("4th, P4, 0:04.00"));
+        QCOMPARE(spoken[9], QStringLiteral("10th, P10, 0:10.00"));
+        // The labels themselves are as they were.
+        QCOMPARE(RowName(dialog, 1), QStringLiteral("Ann"));
+        QCOMPARE(RowScore(dialog, 1), QStringLiteral("0:00.95"));
+
+        ModalScript yes{Press(QMessageBox::Yes)};
+        Click(dialog, "CmdReset");
+        QCOMPARE(spokenRows()[0],
+                 QStringLiteral("1st, ") + RowName(dialog, 1) + ", " + RowScore(dialog, 1));
+    }
+
+    void ordinals_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        for (const auto& [number, text] :
+             std::initializer_list<std::pair<int, const char*>>{{1, "1st"},
+                                                                {2, "2nd"},
+                                                                {3, "3rd"},
+                                                                {4, "4th"},
+                                                                {10, "10th"},
+                                                                {11, "11th"},
+                                                                {12, "12th"},
+                                                                {13, "13th"},
+                                                                {21, "21st"},
+                                                                {22, "22nd"},
+                                                                {111, "111th"}}) {
+            QTest::addRow("%d", number) << number << QString::fromLatin1(text);
+        }
+    }
+    void ordinals() {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QCOMPARE(OrdinalText(number), text);
     }
 
     void separatorsAreBoldInTheirRows() {

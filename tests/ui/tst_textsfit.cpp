@@ -99,7 +99,7 @@ private slots:
         FakeRandom random;
         ZaprWin win(table, file, random);
         HowTo howTo;
-        ZaprAboutW about([] {}, [](const std::string&) {});
+        ZaprAboutW about([] {}, [](const std::string&) { return true; });
         // The longest place sentence: tenth.
         table.times.fill(0);
         table.times[kPlaces] = 100;
