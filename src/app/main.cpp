@@ -1,46 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 #include "app/CommandLine.h"
-#include "core/besttimes/BestTimesFile.h"
+#include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
 #include "ui/BestTimesTeller.h"
+#include "ui/HeldMessages.h"
 #include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
-int main(int argc, char* argv[]) {
-    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
-        return *status;
-    }
-    QApplication app(argc, argv);
-    SetUpApplication();
-    QuitOnSignals politeEnd;
+namespace {
 
-    BestTimesTable table;
-    ZaprWin* window = nullptr;
-    auto tell = [&window](const QString& message) { ShowMessage(window, message); };
-    const Result<QString> folder = DataFolder();
-    BestTimesFile file(table, BestTimesTeller(tell), folder);
-    // The history lives beside the best times; with no folder for them, the player has been
-    // told once already.
-    std::optional<HistoryRecorder> history;
-    if (folder) {
-        history.emplace(*folder, [&window](const HistoryNews& news) {
-            ShowMessage(window, HistoryNewsText(news));
-        });
-    }
-    ClockSeededRandom random;
-    ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);
-    window = &mainWindow;
-    mainWindow.show();
-    const int status = QApplication::exec();
-    if (history) {
-        history->Stop();
-        // The window is gone: standard error is the last place left to say it.
+// The display went away while the game ran; documented in the manual page.
+constexpr int kDisplayLostStatus = 3;
+
+struct Running {
+    BestTimesService* times = nullptr;
+    HistoryRecorder* history = nullptr;
+};
+// Set while the event loop runs: an exit() from inside it is not the program's own.
+std::atomic<Running*> gRunning{nullptr};
+
+// The windows are gone: standard error is the last place left to say it.
+void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* history) {
+    if (history != nullptr) {
         if (const auto& unsaved = history->UnsavedGames()) {
             std::fprintf(stderr,
                          "zaprion: %zu games could not be recorded, nor kept for the next "
@@ -51,5 +45,74 @@ int main(int argc, char* argv[]) {
             }
         }
     }
+    const QString path = times.Path();
+    const QString words = BestTimesTeller::UnsavedWords(
+        times.UnsavedTimes(), path,
+        path.isEmpty() ? path : path + QLatin1String(kPendingTimesSuffix));
+    std::fputs(words.toLocal8Bit().constData(), stderr);
+}
+
+// Qt's X11 and Wayland platforms end the program with exit(1) when the connection to the
+// display breaks (the server killed, a logout that takes the compositor down first). What the
+// player entered is saved first, with no window touched, and the program ends with a status
+// of its own, since 1 says that no display was found at start.
+void SaveWhatTheDisplayTookAway() {
+    Running* running = gRunning.exchange(nullptr);
+    if (running == nullptr) {
+        return;
+    }
+    running->times->SaveNow();
+    if (running->history != nullptr) {
+        running->history->Stop();
+    }
+    TellWhatIsUnsaved(*running->times, running->history);
+    std::fflush(stderr);
+#ifdef Q_OS_WIN
+    std::_Exit(kDisplayLostStatus);
+#else
+    _exit(kDisplayLostStatus);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
+    QApplication app(argc, argv);
+    SetUpApplication();
+    QuitOnSignals politeEnd;
+
+    HeldMessages messages;
+    const Result<QString> folder = DataFolder();
+    // The history lives beside the best times; with no folder for them, the player has been
+    // told once already.
+    std::optional<HistoryRecorder> history;
+    if (folder) {
+        history.emplace(*folder, [&messages](const HistoryNews& news) {
+            messages.Tell(HistoryNewsText(news));
+        });
+    }
+    BestTimesService times(
+        BestTimesTeller([&messages](const QString& message) { messages.Tell(message); }), folder);
+    ClockSeededRandom random;
+    ZaprWin mainWindow(times, random, {}, history ? &*history : nullptr);
+    messages.SetWindow(&mainWindow);
+    mainWindow.show();
+
+    Running running{&times, history ? &*history : nullptr};
+    gRunning = &running;
+    std::atexit(SaveWhatTheDisplayTookAway);
+    const int status = QApplication::exec();
+    gRunning = nullptr;
+
+    messages.Stop();
+    // The last saves, whose places the history records, before the history's last writes.
+    times.Finish();
+    if (history) {
+        history->Stop();
+    }
+    TellWhatIsUnsaved(times, history ? &*history : nullptr);
     return status;
 }

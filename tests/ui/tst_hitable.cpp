@@ -41,7 +41,7 @@ private slots:
         table.names[3] = "Zo\xEB";
         table.names[4] = "  ";
         table.times[5] = -5;  // only a damaged file holds one; shown, not sorted
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Hall of Fame"));
         QCOMPARE(Child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
         QCOMPARE(Child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
@@ -71,14 +71,14 @@ private slots:
     void layout() {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), rect);
         QCOMPARE(dialog.size(), QSize(370, 350));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
     void separatorsAreBoldInTheirRows() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         const QStringList names{"Label11", "Label14", "Label13", "Label12", "Label18",
                                 "Label17", "Label16", "Label15", "Label21", "Label20"};
         for (int i = 1; i <= kPlaces; ++i) {
@@ -92,7 +92,7 @@ private slots:
     }
 
     void resetResetsSavesAndRefills() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         {
             ModalScript yes{Press(QMessageBox::Yes)};
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, reset);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QString title;
         QString text;
@@ -168,7 +168,7 @@ private slots:
     }
 
     void focusStartsAtResetAndNoButtonIsDefault() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto* reset = Child<QPushButton>(dialog, "CmdReset");
@@ -200,7 +200,7 @@ private slots:
     void everyCloseLeavesTheFileAlone() {
         QFETCH(QString, how);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (how == "ok") {

@@ -449,7 +449,7 @@ void TestBestTimesFile::twoCopiesShareOneFile() {
     switch (sharing) {
         case BothKept: {
             QCOMPARE(a.file.StoreEntry("Alice", 15).place, 1);
-            const TimesFile::Stored bob = b.file.StoreEntry("Bob", 30);
+            const StoredEntry bob = b.file.StoreEntry("Bob", 30);
             QVERIFY(bob.saved);
             QCOMPARE(bob.place, 2);
             expected.MakeRoom(1);
@@ -499,7 +499,7 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     {
         QLockFile other(path_ + ".lock");
         QVERIFY(other.tryLock(0));
-        const TimesFile::Stored held = run.file.StoreEntry("Held", 40);
+        const StoredEntry held = run.file.StoreEntry("Held", 40);
         QVERIFY(!held.saved);
         QCOMPARE(held.place, 1);
         // Kept in memory, as a failed save always is.
@@ -510,7 +510,7 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
                  qPrintable(run.told[0]));
     }
     // The refused entry is made first, then the new one is placed against it.
-    const TimesFile::Stored next = run.file.StoreEntry("Next", 20);
+    const StoredEntry next = run.file.StoreEntry("Next", 20);
     QVERIFY(next.saved);
     QCOMPARE(next.place, 1);
     const auto saved = DecodeTable(ReadBytes(path_).toStdString());
@@ -577,7 +577,7 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
                      run.told[0].contains("Permission denied") &&
                      run.told[0].contains(QDir::toNativeSeparators(path_)),
                  qPrintable(run.told[0]));
-        const TimesFile::Stored stored = run.file.StoreEntry("Mine", 10);
+        const StoredEntry stored = run.file.StoreEntry("Mine", 10);
         QVERIFY(!stored.saved);
         QCOMPARE(run.table.names[1], std::string("Mine"));
         QVERIFY(!run.file.ResetTimes());
@@ -746,7 +746,7 @@ void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
     Run run(where_);
     run.file.LoadTimes();
     QVERIFY(SameEntries(run.table, Defaults()));
-    const TimesFile::Stored stored = run.file.StoreEntry("Kept", 10);
+    const StoredEntry stored = run.file.StoreEntry("Kept", 10);
     alarm(0);
 
     QCOMPARE(run.table.names[1], std::string("Kept"));
