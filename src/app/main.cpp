@@ -52,10 +52,10 @@ void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* his
     std::fputs(words.toLocal8Bit().constData(), stderr);
 }
 
-// Qt's X11 and Wayland platforms end the program with exit(1) when the connection to the
-// display breaks (the server killed, a logout that takes the compositor down first). What the
-// player entered is saved first, with no window touched, and the program ends with a status
-// of its own, since 1 says that no display was found at start.
+// Qt's X11 and Wayland platforms end the program with exit(1) or _exit(1) when the connection
+// to the display breaks (the server killed, a logout that takes the compositor down first),
+// right after saying so. What the player entered is saved first, with no window touched, and
+// the program ends with a status of its own, since 1 says that no display was found at start.
 void SaveWhatTheDisplayTookAway() {
     Running* running = gRunning.exchange(nullptr);
     if (running == nullptr) {
@@ -72,6 +72,23 @@ void SaveWhatTheDisplayTookAway() {
 #else
     _exit(kDisplayLostStatus);
 #endif
+}
+
+QtMessageHandler gQtsHandler = nullptr;
+
+// The last word of the X11 and Wayland platforms before they end the program: _exit() leaves
+// no other moment to save in.
+void WatchForTheDisplaysEnd(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (gQtsHandler != nullptr) {
+        gQtsHandler(type, context, message);
+    }
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("The X11 connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")))) {
+        SaveWhatTheDisplayTookAway();
+    }
 }
 
 }  // namespace
@@ -103,6 +120,8 @@ int main(int argc, char* argv[]) {
 
     Running running{&times, history ? &*history : nullptr};
     gRunning = &running;
+    gQtsHandler = qInstallMessageHandler(WatchForTheDisplaysEnd);
+    // Any other exit() from inside the event loop.
     std::atexit(SaveWhatTheDisplayTookAway);
     const int status = QApplication::exec();
     gRunning = nullptr;

@@ -85,7 +85,8 @@ void TestTwoCopies::historyRecordsThePlaceTheHallOfFameShows() {
                 continue;
             }
             const int place = fields[2].toInt();
-            QVERIFY2(place >= 1 && fields[3] == fields[0], line.constData());
+            // A time the other copy's ten better ones left no place: none to show it in.
+            QVERIFY2(place == 0 ? fields[3] == "-" : fields[3] == fields[0], line.constData());
             behindTheOther += place > 1;
             told.emplace_back(fields[1].toInt(), place);
         }

@@ -585,7 +585,8 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
     }
     QVERIFY(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(ReadBytes(path_), bytes);
-    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
+    // The new time waits beside the file; the reset after it waits in memory.
+    QCOMPARE(Listing(prog_), (QStringList{"HiTable.dat", "HiTable.dat.pending"}));
 
     // Mended: the changes kept in memory go into the file as it is.
     QVERIFY(QFile::setPermissions(path_, kOpen | QFileDevice::WriteOther));
@@ -598,6 +599,7 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
     expected.names[1] = "Later";
     expected.times[1] = 20;
     QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(expected)));
+    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
 }
 
 enum Cause { FolderForbidden, FileInTheWay, NoHomeAnywhere };
