@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -31,6 +33,8 @@ struct Running {
 };
 // Set while the event loop runs: an exit() from inside it is not the program's own.
 std::atomic<Running*> gRunning{nullptr};
+// The display's end is being handled; the program ends once it has been.
+std::atomic<bool> gSaving{false};
 
 // The windows are gone: standard error is the last place left to say it.
 void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* history) {
@@ -59,8 +63,14 @@ void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* his
 void SaveWhatTheDisplayTookAway() {
     Running* running = gRunning.exchange(nullptr);
     if (running == nullptr) {
+        // Another thread of the platform's saw the end too and is saving: this one must not
+        // end the program under it.
+        while (gSaving) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
         return;
     }
+    gSaving = true;
     running->times->SaveNow();
     if (running->history != nullptr) {
         running->history->Stop();
