@@ -46,12 +46,11 @@ bool ConfirmClearTimes(QWidget* parent) {
     return box.exec() == QMessageBox::Yes;
 }
 
-HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
+HiTable::HiTable(BestTimes& times, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      table_(table),
-      file_(file) {
+      times_(times) {
     setObjectName(QStringLiteral("HiTable"));
     setWindowTitle(QStringLiteral("Hall of Fame"));
     setWindowIcon(BubbleIcon("bubble-i"));
@@ -85,23 +84,25 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The table as the file holds it now: another copy of the game may have changed it.
-    file_.Refresh();
+    // The table as the best times know it, and as the file holds it once looked at again:
+    // another copy of the game may have changed it.
     FillRows();
+    connect(&times_, &BestTimes::Changed, this, &HiTable::FillRows);
+    times_.Refresh();
 }
 
 void HiTable::ResetTimesIfConfirmed() {
     if (!ConfirmClearTimes(this)) {
         return;
     }
-    file_.ResetTimes();
-    FillRows();
+    times_.ResetTimes();
 }
 
 void HiTable::FillRows() {
+    const BestTimesTable& table = times_.Table();
     for (int i = 1; i <= kPlaces; ++i) {
-        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
-        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table.names[i])));
+        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table.times[i])));
         QStringList spoken{OrdinalText(i), nameLabels_[i]->text(), timeLabels_[i]->text()};
         spoken.removeAll(QString());
         rows_[i]->setAccessibleName(spoken.join(QStringLiteral(", ")));

@@ -69,10 +69,9 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-                 GameTimer::Clock clock, HistoryRecorder* history)
-    : table_(table),
-      file_(file),
+ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
+                 HistoryRecorder* history)
+    : times_(times),
       history_(history),
       systemClock_(!clock),
 #ifdef Q_OS_WIN
@@ -83,7 +82,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
 #endif
       clock_(clock ? std::move(clock) : GameTimer::Clock(MonotonicNanoseconds)),
       gameTimer_(nullptr, clock_),
-      rules_(table, random) {
+      rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QStringLiteral("Zaprion"));
     setWindowIcon(AppIcon());
@@ -97,7 +96,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     // Load.
     ShowLight(LightLook::Red);
     ShowTarget(TargetLook::StartNewGame);
-    file_.LoadTimes();
+    times_.Load();
 
     // The client area opens at its fixed place on the screen, below the menu bar, unless that
     // would put part of the window off the screen.
@@ -271,11 +270,16 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     const std::optional<ScreenReport> report = systemClock_ ? presented_.Report() : std::nullopt;
     lastOnset_ = OnsetOfGreen(report, greenSetNs_, flushNs_, clock_());
     const std::optional<Ticks> time = ReactionTicks(press.ns, lastOnset_.ns);
-    // Queued for the history's own thread: the stop and the dialogs never wait for it.
-    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
+    // Queued for the history's own thread: the stop and the dialogs never wait for it. A time
+    // that takes a place is recorded with the place the best-times file gives it.
+    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, 0)
                            : GameRecord::Foul(input, press.timing);
     game.onset = lastOnset_.source;
-    Record(game);
+    if (time && times_.PlaceOf(*time) > 0) {
+        placedGame_ = game;
+    } else {
+        Record(game);
+    }
     CarryOut(rules_.PressJudged(time));
 }
 
@@ -332,7 +336,7 @@ void ZaprWin::ShowHowToPlay() {
 }
 
 void ZaprWin::ShowBestTimes() {
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    ShowCentredModal<HiTable>(*this, times_);
 }
 
 void ZaprWin::ShowStatistics() {
@@ -347,7 +351,7 @@ void ZaprWin::ShowStatistics() {
 
 void ZaprWin::ClearBestTimes() {
     if (ConfirmClearTimes(this)) {
-        file_.ResetTimes();
+        times_.ResetTimes();
     }
 }
 
@@ -381,6 +385,15 @@ void ZaprWin::CarryOut(const Commands& commands) {
             },
             command);
     }
+    if (!GameUnderWay()) {
+        emit Idle();
+    }
+}
+
+bool ZaprWin::GameUnderWay() const {
+    const GameState state = rules_.State();
+    return state == GameState::Waiting || state == GameState::Counting ||
+           state == GameState::FoulPause;
 }
 
 void ZaprWin::ShowTarget(TargetLook look) {
@@ -403,7 +416,18 @@ void ZaprWin::ShowLight(LightLook look) {
 
 // The rules have returned; presses meanwhile find them in the result state and are ignored.
 void ZaprWin::ShowResult(Ticks time) {
-    ShowCentredModal<HiEntry>(*this, table_, file_, time);
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    GameRecord game =
+        placedGame_.value_or(GameRecord::Stop(time, lastPress_.input, lastPress_.timing, 0));
+    placedGame_.reset();
+    // Told once the entry is saved, or at the end when the program is ended first: the
+    // history is there as long as the best times are.
+    BestTimes::Done record = [history = history_, game](const StoredEntry& stored) mutable {
+        if (history != nullptr) {
+            game.place = stored.place;
+            history->Record(game);
+        }
+    };
+    ShowCentredModal<HiEntry>(*this, times_, time, std::move(record));
+    ShowCentredModal<HiTable>(*this, times_);
     CarryOut(rules_.ResultShown());
 }

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "FileBestTimes.h"
 #include "FileFixtures.h"
 #include "ModalScript.h"
 #include "WindowRig.h"
@@ -184,7 +185,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
 
     random.next = 0.0f;  // 250 ms wait
     QStringList told;
-    BestTimesFile file(table, BestTimesTeller([&](const QString& message) {
+    FileBestTimes file(table, BestTimesTeller([&](const QString& message) {
                            told << message;
                            ShowMessage(win.get(), message);
                        }),
@@ -254,7 +255,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     if (tmpfs) {
         QVERIFY(QFile::remove(prog + "/filler"));
     }
-    QVERIFY(file.SaveTimes());
+    QVERIFY(file.file.SaveTimes());
     const auto saved = DecodeTable(ReadBytes(path).toStdString());
     QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Ann"));

@@ -43,7 +43,7 @@ private slots:
         table.names[3] = "Zo\xEB";
         table.names[4] = "  ";
         table.times[5] = -5;  // only a damaged file holds one; shown, not sorted
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Hall of Fame"));
         QCOMPARE(Child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
         QCOMPARE(Child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
@@ -73,7 +73,7 @@ private slots:
     void layout() {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         // Labels by their place in the frame, whatever holds them there.
         auto* frame = Child<QWidget>(dialog, "HiFrame");
         auto* widget = Child<QWidget>(dialog, name);
@@ -91,7 +91,7 @@ private slots:
         table.times[1] = 95;
         table.names[2] = "Zo\xEB";
         table.names[3] = "";
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         auto spokenRows = [&] {
             QStringList spoken;
@@ -147,7 +147,7 @@ private slots:
     }
 
     void separatorsAreBoldInTheirRows() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         const QStringList names{"Label11", "Label14", "Label13", "Label12", "Label18",
                                 "Label17", "Label16", "Label15", "Label21", "Label20"};
         for (int i = 1; i <= kPlaces; ++i) {
@@ -161,7 +161,7 @@ private slots:
     }
 
     void resetResetsSavesAndRefills() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         {
             ModalScript yes{Press(QMessageBox::Yes)};
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, reset);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QString title;
         QString text;
@@ -237,7 +237,7 @@ private slots:
     }
 
     void focusStartsAtResetAndNoButtonIsDefault() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto* reset = Child<QPushButton>(dialog, "CmdReset");
@@ -269,7 +269,7 @@ private slots:
     void everyCloseLeavesTheFileAlone() {
         QFETCH(QString, how);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (how == "ok") {
