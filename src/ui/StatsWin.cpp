@@ -186,8 +186,16 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     }
     readOnly_->setVisible(store_.ReadOnly().has_value());
 
+    // How many rows of the history this version cannot show, when there are any.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("StatLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(leftOut_);
     layout->addWidget(readOnly_);
     layout->addLayout(buttons_);
 
@@ -249,6 +257,11 @@ void StatsWin::Refresh() {
     for (QLabel* value : {played_, fouls_, best_, mean_, median_, deviation_, lastFive_, today_}) {
         value->setAccessibleDescription(value->text());
     }
+
+    if (figures.leftOut > 0) {
+        leftOut_->setText(LeftOutNotice(figures.leftOut));
+    }
+    leftOut_->setVisible(figures.leftOut > 0);
 
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);

@@ -67,6 +67,7 @@ void HistoryRecorder::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    interrupt_ = true;
     wake_.notify_all();
     worker_->wait();
 }
@@ -103,10 +104,14 @@ void HistoryRecorder::Work() {
         ReportOnOwnThread(news);
     };
     std::unique_ptr<HistoryStore> store;
-    // Each opening tells what it found wrong with the file.
+    // Each opening tells what it found wrong with the file; once stopping, there is no time
+    // for a check, only for the games.
     auto open = [&] {
         store.reset();
-        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::Integrity);
+        const bool stopping = interrupt_;
+        store = std::make_unique<HistoryStore>(
+            folder_, stopping ? HistoryStore::Check::None : HistoryStore::Check::Integrity,
+            &interrupt_);
         if (store->Damaged()) {
             report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
@@ -126,6 +131,12 @@ void HistoryRecorder::Work() {
         reportFailure(store->Opened().Error());
     } else if (store->ReadOnly()) {
         reportFailure({});
+    }
+    // Told once a run, at the start: the rows stay, and every figure leaves them out.
+    if (store->RowsLeftOut() > 0) {
+        HistoryNews news{HistoryNews::Kind::RowsLeftOut, store->Path(), {}, {}, {}};
+        news.rowsLeftOut = store->RowsLeftOut();
+        ReportOnOwnThread(news);
     }
     AddPending(*store);
 
