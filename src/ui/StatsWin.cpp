@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
 #include "ui/RecentGamesModel.h"
@@ -298,18 +300,19 @@ void StatsWin::ExportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const auto games = store_.AllGames();
-    if (!games) {
-        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
-                              .arg(HistoryFailureText(games.Error())));
+    CsvExportDialog exporting(QFileInfo(store_.Path()).absolutePath(), path, this);
+    const Result<ExportEnd> exported = exporting.Run();
+    if (exported) {
         return;
     }
-    const Result<void> exported = ExportGamesCsv(path, *games);
-    if (!exported) {
-        ShowMessage(this,
-                    QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
+    if (exported.Error().file == store_.Path()) {
+        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(exported.Error())));
+        return;
     }
+    ShowMessage(this,
+                QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
+                    .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {

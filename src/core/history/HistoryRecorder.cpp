@@ -120,7 +120,8 @@ void HistoryRecorder::Work() {
         if (told) {
             return;
         }
-        if (store->ReadOnly()) {
+        // A full disk may have room again for the next game: that is no read-only history.
+        if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
             report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
         } else {
             report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
@@ -129,7 +130,7 @@ void HistoryRecorder::Work() {
     open();
     if (!store->IsOpen()) {
         reportFailure(store->Opened().Error());
-    } else if (store->ReadOnly()) {
+    } else if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
         reportFailure({});
     }
     // Told once a run, at the start: the rows stay, and every figure leaves them out.

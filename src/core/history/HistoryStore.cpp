@@ -427,6 +427,11 @@ Result<QString> HistoryStore::Damage() {
     WatchInterrupt(false);
     constraintsChecked(true);
     if (query.lastError().isValid()) {
+        // A full disk has no room for what SQLite reads through; reading goes on without it,
+        // unchecked.
+        if (IsDiskFull(query.lastError(), Handle(db_))) {
+            return QString();
+        }
         if (IsDamage(query.lastError())) {
             return Reason(query.lastError());
         }
@@ -480,9 +485,13 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         return query.value(0).toInt();
     };
     int found = version();
-    // A WAL file in a folder this user may not write: SQLite cannot make the shared memory
-    // file it reads through, and reads it as a file nobody changes instead.
-    if (found < 0 && readOnly_ && !unchanging_) {
+    // A WAL file in a folder this user may not write, or on a full disk: SQLite cannot make
+    // the shared memory file it reads through, and reads it as a file nobody changes instead.
+    const bool diskFull = found < 0 && IsDiskFull(query.lastError(), Handle(db_));
+    if (found < 0 && (readOnly_ || diskFull) && !unchanging_) {
+        if (!readOnly_) {
+            readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::DiskFull, 0, QString()};
+        }
         unchanging_ = true;
         query = QSqlQuery();
         Disconnect();
@@ -559,9 +568,18 @@ Result<void> HistoryStore::Writable() const {
         return opened_;
     }
     if (readOnly_) {
-        return Failed(Failure::Step::Write, readOnly_->why == ReadOnlyHistory::Why::NewerVersion
-                                                ? QStringLiteral("a newer version wrote it")
-                                                : readOnly_->reason);
+        switch (readOnly_->why) {
+            case ReadOnlyHistory::Why::NewerVersion:
+                return Failed(Failure::Step::Write, QStringLiteral("a newer version wrote it"));
+            case ReadOnlyHistory::Why::DiskFull: {
+                Failure full = Failed(Failure::Step::Write, QStringLiteral("the disk is full"));
+                full.cause = Failure::Cause::DiskFull;
+                return full;
+            }
+            case ReadOnlyHistory::Why::NotWritable:
+                break;
+        }
+        return Failed(Failure::Step::Write, readOnly_->reason);
     }
     return {};
 }
