@@ -74,6 +74,62 @@ bool Fill(HistoryStore& store, int count) {
     return true;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+}
+
+double Ms(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Open the reader as the window's opener does, build, show and paint once.
+double OpenWindow(const QString& folder) {
+    QElapsedTimer timer;
+    timer.start();
+    HistoryStore store(folder, HistoryStore::Check::None);
+    StatsWin window(store);
+    window.show();
+    QApplication::processEvents();
+    // Offscreen and on X alike, grab() paints every child as the first frame would.
+    const QPixmap frame = window.grab();
+    const double ms = Ms(timer);
+    if (frame.isNull() || !store.IsOpen()) {
+        std::fprintf(stderr, "the window did not open: %s\n", store.Opened().Reason().c_str());
+    }
+    return ms;
+}
+
+int Screenshot(const QString& path) {
+    QTemporaryDir dir;
+    {
+        HistoryStore store(dir.path());
+        std::vector<GameRecord> games = PlausibleGames(420, 7);
+        // Two places in the Hall of Fame among them.
+        games[300].place = games[300].ticks ? 2 : 0;
+        games[410].place = games[410].ticks ? 1 : 0;
+        if (!store.Append(games)) {
+            return 1;
+        }
+    }
+    HistoryStore store(dir.path());
+    StatsWin window(store);
+    window.show();
+    QTest::qWait(200);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("saved %s (%dx%d)\n", qPrintable(path), window.width(), window.height());
+    return 0;
+}
+
 // A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak since the last ResetPeak().
 qint64 StatusKb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -161,62 +217,6 @@ int ExportRow(int games) {
     }
     std::printf("%-44s %7.1f ms %7s ms\n", "recorder Stop() 0.3 s into the start-up check",
                 Ms(timer), "<= 500");
-    return 0;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Quantile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-}
-
-double Ms(const QElapsedTimer& timer) {
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Open the reader as the window's opener does, build, show and paint once.
-double OpenWindow(const QString& folder) {
-    QElapsedTimer timer;
-    timer.start();
-    HistoryStore store(folder, HistoryStore::Check::None);
-    StatsWin window(store);
-    window.show();
-    QApplication::processEvents();
-    // Offscreen and on X alike, grab() paints every child as the first frame would.
-    const QPixmap frame = window.grab();
-    const double ms = Ms(timer);
-    if (frame.isNull() || !store.IsOpen()) {
-        std::fprintf(stderr, "the window did not open: %s\n", store.Opened().Reason().c_str());
-    }
-    return ms;
-}
-
-int Screenshot(const QString& path) {
-    QTemporaryDir dir;
-    {
-        HistoryStore store(dir.path());
-        std::vector<GameRecord> games = PlausibleGames(420, 7);
-        // Two places in the Hall of Fame among them.
-        games[300].place = games[300].ticks ? 2 : 0;
-        games[410].place = games[410].ticks ? 1 : 0;
-        if (!store.Append(games)) {
-            return 1;
-        }
-    }
-    HistoryStore store(dir.path());
-    StatsWin window(store);
-    window.show();
-    QTest::qWait(200);
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
-        return 1;
-    }
-    std::printf("saved %s (%dx%d)\n", qPrintable(path), window.width(), window.height());
     return 0;
 }
 

@@ -88,16 +88,17 @@ QString HistoryNewsText(const HistoryNews& news) {
             return QStringLiteral("The game history\n%1\nis shown but not written to.\n\n%2")
                 .arg(Shown(news.path), news.readOnly ? ReadOnlyNotice(*news.readOnly) : QString());
         case HistoryNews::Kind::RowsLeftOut:
-            return (news.rowsLeftOut == 1
-                        ? QStringLiteral(
-                              "The game history\n%1\nholds one game that this version of "
-                              "Zaprion cannot show: a time, a date or a word it does not know.\n\n"
-                              "It stays in the file as it is, and the statistics leave it out.")
-                        : QStringLiteral(
-                              "The game history\n%1\nholds %2 games that this version of "
-                              "Zaprion cannot show: times, dates or words it does not know.\n\n"
-                              "They stay in the file as they are, and the statistics leave "
-                              "them out."))
+            if (news.rowsLeftOut == 1) {
+                return QStringLiteral(
+                           "The game history\n%1\nholds one game that this version of Zaprion "
+                           "cannot show: a time, a date or a word it does not know.\n\n"
+                           "It stays in the file as it is, and the statistics leave it out.")
+                    .arg(Shown(news.path));
+            }
+            return QStringLiteral(
+                       "The game history\n%1\nholds %2 games that this version of Zaprion "
+                       "cannot show: times, dates or words it does not know.\n\n"
+                       "They stay in the file as they are, and the statistics leave them out.")
                 .arg(Shown(news.path))
                 .arg(news.rowsLeftOut);
         case HistoryNews::Kind::NotRecorded:
