@@ -67,7 +67,7 @@ void HistoryRecorder::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    interrupt_ = true;
+    interrupt_.Interrupt();
     wake_.notify_all();
     worker_->wait();
 }
@@ -108,7 +108,7 @@ void HistoryRecorder::Work() {
     // for a check, only for the games.
     auto open = [&] {
         store.reset();
-        const bool stopping = interrupt_;
+        const bool stopping = interrupt_.Interrupted();
         store = std::make_unique<HistoryStore>(
             folder_, stopping ? HistoryStore::Check::None : HistoryStore::Check::Integrity,
             &interrupt_);

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -84,8 +83,8 @@ private:
     std::vector<GameRecord> queue_;
     bool writing_ = false;
     bool stopping_ = false;
-    // Read by the start-up check's queries, which give up once it is set.
-    std::atomic<bool> interrupt_{false};
+    // Gives up the start-up check when the program ends.
+    CheckInterrupt interrupt_;
 
     std::unique_ptr<QThread> worker_;
     // Written by the worker before it ends, read after Stop() has waited for it.

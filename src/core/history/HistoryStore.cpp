@@ -105,8 +105,8 @@ bool IsDiskFull(const QSqlError& error, sqlite3* handle) {
     return system == ENOSPC || system == EDQUOT || system == EFBIG;
 }
 
-int StopWhenAsked(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+int StopWhenAsked(void* interrupt) {
+    return static_cast<const CheckInterrupt*>(interrupt)->Interrupted() ? 1 : 0;
 }
 
 // A word of the given kinds, quoted for SQL; the names are our own plain words.
@@ -225,7 +225,30 @@ private:
 
 }  // namespace
 
-HistoryStore::HistoryStore(const QString& folder, Check check, const std::atomic<bool>* interrupt)
+void CheckInterrupt::Interrupt() {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+    if (watched_ != nullptr) {
+        sqlite3_interrupt(watched_);
+    }
+}
+
+bool CheckInterrupt::Interrupted() const {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
+}
+
+void CheckInterrupt::Watch(sqlite3* connection) {
+    std::lock_guard lock(mutex_);
+    watched_ = connection;
+}
+
+void CheckInterrupt::Unwatch() {
+    std::lock_guard lock(mutex_);
+    watched_ = nullptr;
+}
+
+HistoryStore::HistoryStore(const QString& folder, Check check, CheckInterrupt* interrupt)
     : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
       connectionName_(NextConnectionName()),
       interrupt_(interrupt) {
@@ -323,15 +346,21 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
     return {};
 }
 
-void HistoryStore::WatchInterrupt(bool on) {
+bool HistoryStore::WatchInterrupt(bool on) {
     sqlite3* handle = Handle(db_);
     if (interrupt_ == nullptr || handle == nullptr) {
-        return;
+        return true;
     }
-    // The flag is only read; SQLite's callback takes a plain pointer.
-    void* flag = const_cast<std::atomic<bool>*>(interrupt_);  // NOLINT
-    sqlite3_progress_handler(handle, on ? kInterruptCheckSteps : 0, on ? StopWhenAsked : nullptr,
-                             on ? flag : nullptr);
+    if (!on) {
+        interrupt_->Unwatch();
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        return true;
+    }
+    interrupt_->Watch(handle);
+    // SQLite's interrupt reaches only a statement already running; the progress handler
+    // catches one that was about to start.
+    sqlite3_progress_handler(handle, kInterruptCheckSteps, StopWhenAsked, interrupt_);
+    return !interrupt_->Interrupted();
 }
 
 QString HistoryStore::Readable() const {
@@ -360,15 +389,17 @@ QString HistoryStore::Readable() const {
 }
 
 Result<qint64> HistoryStore::CountLeftOut() {
-    WatchInterrupt(true);
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     const bool counted =
+        WatchInterrupt(true) &&
         query.exec(QStringLiteral("SELECT COUNT(*) FROM games WHERE NOT %1").arg(Readable())) &&
         query.next();
     WatchInterrupt(false);
     if (!counted) {
-        return Failed(Failure::Step::Read, query.lastError());
+        return query.lastError().isValid()
+                   ? Failed(Failure::Step::Read, query.lastError())
+                   : Failed(Failure::Step::Read, QStringLiteral("interrupted"));
     }
     return query.value(0).toLongLong();
 }
@@ -413,7 +444,11 @@ Result<QString> HistoryStore::Damage() {
             QStringLiteral("PRAGMA ignore_check_constraints = %1").arg(on ? "OFF" : "ON"));
     };
     constraintsChecked(false);
-    WatchInterrupt(true);
+    if (!WatchInterrupt(true)) {
+        WatchInterrupt(false);
+        constraintsChecked(true);
+        return Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+    }
     if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
         while (query.next()) {
             const QString row = query.value(0).toString();

@@ -18,8 +18,8 @@
 #include <QSqlError>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -30,6 +30,25 @@
 inline constexpr char kHistoryFileName[] = "history.sqlite";
 inline constexpr int kHistorySchemaVersion = 2;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
+
+struct sqlite3;
+
+// Lets another thread give up a store's start-up check: Interrupt() stops the check running
+// now (SQLite's own interrupt reaches into its page walk) and every one started later.
+class CheckInterrupt {
+public:
+    void Interrupt();
+    bool Interrupted() const;
+
+private:
+    friend class HistoryStore;
+    void Watch(sqlite3* connection);
+    void Unwatch();
+
+    mutable std::mutex mutex_;
+    sqlite3* watched_ = nullptr;
+    bool interrupted_ = false;
+};
 
 struct StoredGame {
     qint64 id = 0;
@@ -80,9 +99,9 @@ public:
     // version of the program wrote, or one on a full disk is opened for reading only (see
     // ReadOnly()). A link, a folder or any other kind of file at that name or at its journal's
     // is not opened at all. The check gives up, leaving the store closed and the file as it
-    // was, once `interrupt` turns true.
+    // was, once `interrupt` is interrupted.
     explicit HistoryStore(const QString& folder, Check check = Check::Integrity,
-                          const std::atomic<bool>* interrupt = nullptr);
+                          CheckInterrupt* interrupt = nullptr);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -131,8 +150,8 @@ private:
     // A failure when the file could not be checked; else the damage found, empty for none.
     // Broken constraints are not damage.
     Result<QString> Damage();
-    // The check's queries stop once interrupt_ turns true.
-    void WatchInterrupt(bool on);
+    // The check's queries stop once interrupt_ is interrupted; false if it already is.
+    bool WatchInterrupt(bool on);
     Result<void> MoveAside(const QString& damage);
     Result<void> PrepareSchema();
     // *busy: the failure was another connection's lock, worth waiting out.
@@ -149,7 +168,7 @@ private:
     Result<void> opened_;
     std::optional<ReadOnlyHistory> readOnly_;
     std::optional<DamagedHistory> damaged_;
-    const std::atomic<bool>* interrupt_ = nullptr;
+    CheckInterrupt* interrupt_ = nullptr;
     qint64 rowsLeftOut_ = 0;
     // Read as a file no one writes (SQLite's immutable): a read-only WAL file in a folder this
     // user may not write.

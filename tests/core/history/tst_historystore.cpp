@@ -451,7 +451,8 @@ private slots:
             QVERIFY(store.Append(std::vector<GameRecord>(20000, SampleGames()[0])));
         }
         const QByteArray before = ReadBytes(FileIn(dir));
-        const std::atomic<bool> interrupt{true};
+        CheckInterrupt interrupt;
+        interrupt.Interrupt();
         HistoryStore interrupted(dir.path(), HistoryStore::Check::Integrity, &interrupt);
         QVERIFY(!interrupted.IsOpen());
         QVERIFY(!interrupted.Damaged());
