@@ -714,8 +714,9 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     a.fouls = fouls.query().value(0).toLongLong();
     a.leftOut = fouls.query().value(1).toLongLong();
 
-    // Walks the (outcome, ticks) index in order: no sort, one row per distinct time.
-    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE outcome = :stop "
+    // One pass over the table, grouped in a small sort of the few hundred distinct times: the
+    // (outcome, ticks) index would add a lookup of every row for the readable check.
+    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE +outcome = :stop "
                                         "AND %1 GROUP BY ticks ORDER BY ticks")
                              .arg(readable));
     if (!times.Run({{":stop", stop}})) {
