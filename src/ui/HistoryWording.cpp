@@ -12,7 +12,10 @@ QString Shown(const QString& path) {
 }  // namespace
 
 QString HistoryFailureText(const Failure& failure) {
-    QString reason = QString::fromStdString(failure.reason);
+    // SQLite calls most of a full disk's refusals a "disk I/O error".
+    QString reason = failure.cause == Failure::Cause::DiskFull
+                         ? QStringLiteral("the disk is full")
+                         : QString::fromStdString(failure.reason);
     const QString file = Shown(failure.file);
     switch (failure.step) {
         case Failure::Step::ChooseFolder:
@@ -41,11 +44,24 @@ QString HistoryFailureText(const Failure& failure) {
     return reason;
 }
 
+QString LeftOutNotice(qint64 rows) {
+    return rows == 1 ? QStringLiteral(
+                           "One game in the history is left out of these figures: this version "
+                           "of Zaprion cannot show it.")
+                     : QStringLiteral(
+                           "%1 games in the history are left out of these figures: this version "
+                           "of Zaprion cannot show them.")
+                           .arg(rows);
+}
+
 QString ReadOnlyNotice(const ReadOnlyHistory& readOnly) {
     if (readOnly.why == ReadOnlyHistory::Why::NewerVersion) {
         return QStringLiteral(
             "New games are not recorded: a newer version of Zaprion wrote this "
             "history, and this version only reads it.");
+    }
+    if (readOnly.why == ReadOnlyHistory::Why::DiskFull) {
+        return QStringLiteral("New games are not recorded: the disk is full.");
     }
     return QStringLiteral("New games are not recorded: the history cannot be written (%1).")
         .arg(readOnly.reason);
@@ -71,6 +87,20 @@ QString HistoryNewsText(const HistoryNews& news) {
         case HistoryNews::Kind::ReadOnly:
             return QStringLiteral("The game history\n%1\nis shown but not written to.\n\n%2")
                 .arg(Shown(news.path), news.readOnly ? ReadOnlyNotice(*news.readOnly) : QString());
+        case HistoryNews::Kind::RowsLeftOut:
+            if (news.rowsLeftOut == 1) {
+                return QStringLiteral(
+                           "The game history\n%1\nholds one game that this version of Zaprion "
+                           "cannot show: a time, a date or a word it does not know.\n\n"
+                           "It stays in the file as it is, and the statistics leave it out.")
+                    .arg(Shown(news.path));
+            }
+            return QStringLiteral(
+                       "The game history\n%1\nholds %2 games that this version of Zaprion "
+                       "cannot show: times, dates or words it does not know.\n\n"
+                       "They stay in the file as they are, and the statistics leave them out.")
+                .arg(Shown(news.path))
+                .arg(news.rowsLeftOut);
         case HistoryNews::Kind::NotRecorded:
             break;
     }

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
 #include "ui/RecentGamesModel.h"
@@ -189,8 +191,16 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     }
     readOnly_->setVisible(store_.ReadOnly().has_value());
 
+    // How many rows of the history this version cannot show, when there are any.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("StatLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(leftOut_);
     layout->addWidget(readOnly_);
     layout->addLayout(buttons_);
 
@@ -253,6 +263,11 @@ void StatsWin::Refresh() {
         value->setAccessibleDescription(value->text());
     }
 
+    if (figures.leftOut > 0) {
+        leftOut_->setText(LeftOutNotice(figures.leftOut));
+    }
+    leftOut_->setVisible(figures.leftOut > 0);
+
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);
     cmdClear_->setEnabled(any && !store_.ReadOnly());
@@ -295,18 +310,19 @@ void StatsWin::ExportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const auto games = store_.AllGames();
-    if (!games) {
-        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
-                              .arg(HistoryFailureText(games.Error())));
+    CsvExportDialog exporting(QFileInfo(store_.Path()).absolutePath(), path, this);
+    const Result<ExportEnd> exported = exporting.Run();
+    if (exported) {
         return;
     }
-    const Result<void> exported = ExportGamesCsv(path, *games);
-    if (!exported) {
-        ShowMessage(this,
-                    QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
+    if (exported.Error().file == store_.Path()) {
+        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(exported.Error())));
+        return;
     }
+    ShowMessage(this,
+                QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
+                    .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {

@@ -67,6 +67,7 @@ private:
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* readOnly_ = nullptr;
+    QLabel* leftOut_ = nullptr;
     QStackedWidget* charts_ = nullptr;
     QLabel* chartsNote_ = nullptr;
     HistogramChart* histogram_ = nullptr;

@@ -17,6 +17,7 @@
 #include "FindChild.h"
 #include "HistoryRaw.h"
 #include "ModalScript.h"
+#include "core/history/HistoryCsv.h"
 #include "ui/StatsChart.h"
 #include "ui/StatsWin.h"
 
@@ -371,6 +372,10 @@ private slots:
     void aHistoryReadButNotWrittenShowsItsFiguresAndWhy() {
         QVERIFY(store->Append(Fixture()));
         store.reset();
+        // Its own times may be longer than this version can show.
+        QVERIFY(InsertPastConstraints(dir->filePath(QLatin1String(kHistoryFileName)),
+                                      QString::number(At(6, 1, 9, 6)) +
+                                          ", 'stop', 40000, 'mouse', 'event_stamp', 0, 'flushed'"));
         {
             RawHistory raw(dir->filePath(QLatin1String(kHistoryFileName)));
             QVERIFY(raw.Exec("PRAGMA user_version = 99"));
@@ -381,6 +386,10 @@ private slots:
         window.show();
         QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
         QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 8);
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("0:00.22"));
+        QVERIFY(Child<QLabel>(window, "StatLeftOut")->isVisible());
+        QVERIFY2(Text(window, "StatLeftOut").startsWith(QStringLiteral("One game")),
+                 qPrintable(Text(window, "StatLeftOut")));
         QVERIFY(Child<QLabel>(window, "StatReadOnly")->isVisible());
         QVERIFY2(Text(window, "StatReadOnly").contains(QStringLiteral("newer version")),
                  qPrintable(Text(window, "StatReadOnly")));
@@ -393,6 +402,38 @@ private slots:
         StatsWin window(*store, nullptr, Services());
         window.show();
         QVERIFY(!Child<QLabel>(window, "StatReadOnly")->isVisible());
+        QVERIFY(!Child<QLabel>(window, "StatLeftOut")->isVisible());
+    }
+
+    // Times this version cannot show, among good games: the window opens with the good games'
+    // figures, table and export, and says how many it left out.
+    void rowsThisVersionCannotShowAreCountedAndLeftOut() {
+        QVERIFY(store->Append(Fixture()));
+        store.reset();
+        const QString path = dir->filePath(QLatin1String(kHistoryFileName));
+        for (const char* ticks : {"40000", "'abc'", "1e30", "NULL"}) {
+            QVERIFY(InsertPastConstraints(
+                path, QStringLiteral("%1, 'stop', %2, 'mouse', 'event_stamp', 0, 'flushed'")
+                          .arg(At(6, 1, 9, 6))
+                          .arg(QLatin1String(ticks))));
+        }
+        store = std::make_unique<HistoryStore>(dir->path());
+        QVERIFY(store->IsOpen() && !store->Damaged());
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("0:00.22"));
+        QCOMPARE(Text(window, "StatMean"), QStringLiteral("0:00.38"));
+        QVERIFY(Child<QLabel>(window, "StatLeftOut")->isVisible());
+        QVERIFY2(Text(window, "StatLeftOut").startsWith(QStringLiteral("4 games")),
+                 qPrintable(Text(window, "StatLeftOut")));
+        auto* table = Child<QTableView>(window, "StatTable");
+        QCOMPARE(table->model()->rowCount(), 8);
+        QCOMPARE(Cell(*table, 0, 1), QStringLiteral("Stop"));
+        QCOMPARE(Cell(*table, 0, 2), QStringLiteral("0:00.44"));
+        chosen = dir->filePath("out.csv");
+        QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
+        QCOMPARE(ReadBytes(chosen), GamesCsv(Fixture()));
     }
 
     void exportWritesTheFixtureAsCsv() {

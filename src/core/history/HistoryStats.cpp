@@ -26,6 +26,7 @@ HistoryFigures ComputeFigures(const HistoryAggregates& a) {
     figures.fouls = a.fouls;
     figures.games = figures.stops + a.fouls;
     figures.todayStops = a.todayStops;
+    figures.leftOut = a.leftOut;
     if (figures.games > 0) {
         figures.foulShare = static_cast<double>(a.fouls) / static_cast<double>(figures.games);
     }

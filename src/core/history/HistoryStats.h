@@ -37,6 +37,8 @@ struct HistoryAggregates {
     qint64 todayTickSum = 0;
     // The latest kTrendLength stops, oldest first.
     std::vector<Ticks> lastStops;
+    // Rows this version cannot show (values out of range, unknown words), in none of the above.
+    qint64 leftOut = 0;
 
     bool operator==(const HistoryAggregates&) const = default;
 };
@@ -60,6 +62,8 @@ struct HistoryFigures {
     std::optional<double> recentAverage;
     std::optional<double> todayAverage;
     qint64 todayStops = 0;
+    // Rows of the history left out of every figure: this version cannot show them.
+    qint64 leftOut = 0;
 };
 
 HistoryFigures ComputeFigures(const HistoryAggregates& aggregates);
