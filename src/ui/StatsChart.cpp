@@ -369,7 +369,7 @@ void StatsChart::paintEvent(QPaintEvent* /*event*/) {
                 painter.setPen(QPen(entry.colour, std::max(2.0, line / 8.0)));
                 painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
             }
-            x += swatch + l.gap / 2;
+            x += swatch + l.gap / 2.0;
             painter.setPen(ink);
             const int width = metrics.horizontalAdvance(entry.name);
             painter.drawText(QRectF(x, l.legend.top(), width + 1, line),
