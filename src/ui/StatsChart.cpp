@@ -97,8 +97,8 @@ Layout Lay(const StatsChart::Picture& p, QSize size, const QFont& font) {
         left += line + l.gap / 2;
     }
     left += widestY + l.tickLength + l.gap / 2;
-    // Lines may have a label at the right end, which must not be cut in half.
-    const int right = l.gap + (p.bars.empty() ? widestX / 2 : 0);
+    // The last label along the bottom is centred at most on the right edge: never cut in half.
+    const int right = l.gap + widestX / 2;
     int bottom = size.height() - l.gap;
     if (p.legend) {
         l.legend = QRect(l.gap, bottom - line, inner, line);
@@ -181,10 +181,13 @@ QStringList StatsChart::DrawnXLabels() const {
 }
 
 void StatsChart::TimeAxis(Picture& picture, double low, double high) {
-    const int step = RoundStep((high - low) / 4);
-    const int bottom = static_cast<int>(std::floor(low / step)) * step;
+    // At least a tenth of a second high, so that one day or a few equal stops sit in the
+    // middle rather than on an axis of hundredths.
+    const int step = RoundStep(std::max(high - low, 8.0) / 4);
+    int bottom = static_cast<int>(std::floor(low / step)) * step;
     int top = static_cast<int>(std::ceil(high / step)) * step;
-    if (top == bottom) {
+    if (top - bottom < 2 * step) {
+        bottom = std::max(0, bottom - step);
         top += step;
     }
     picture.yLow = bottom;
@@ -366,7 +369,7 @@ void StatsChart::paintEvent(QPaintEvent* /*event*/) {
                 painter.setPen(QPen(entry.colour, std::max(2.0, line / 8.0)));
                 painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
             }
-            x += swatch + l.gap / 2;
+            x += swatch + l.gap / 2.0;
             painter.setPen(ink);
             const int width = metrics.horizontalAdvance(entry.name);
             painter.drawText(QRectF(x, l.legend.top(), width + 1, line),

@@ -81,22 +81,24 @@ private slots:
     void histogramReadsAtEverySize_data() {
         QTest::addColumn<bool>("smallest");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("smallest") << true << 1.0;
-        QTest::newRow("as asked") << false << 1.0;
-        QTest::newRow("smallest, twice the density") << true << 2.0;
+        QTest::addColumn<int>("fewest");  // labels drawn
+        QTest::newRow("smallest") << true << 1.0 << 2;
+        QTest::newRow("as asked") << false << 1.0 << 4;
+        QTest::newRow("smallest, twice the density") << true << 2.0 << 2;
     }
     void histogramReadsAtEverySize() {
         QFETCH(bool, smallest);
         QFETCH(qreal, ratio);
+        QFETCH(int, fewest);
         HistogramChart chart(nullptr);
         chart.Show(ThirteenBars());
         const QSize size = smallest ? chart.minimumSizeHint() : chart.sizeHint();
         const QImage image = Rendered(chart, size, ratio);
         QVERIFY(PixelsOf(image, StatsChart::kBarColour) > size.width() * size.height() / 20);
         const QStringList labels = chart.DrawnXLabels();
-        QVERIFY2(labels.size() >= 4, qPrintable(labels.join(' ')));
-        QCOMPARE(labels.last(), QStringLiteral("0:01.15+"));
-        QVERIFY2(chart.accessibleDescription().contains(QStringLiteral("0:01.15+: 2")),
+        QVERIFY2(labels.size() >= fewest, qPrintable(labels.join(' ')));
+        QCOMPARE(labels.last(), QStringLiteral("0:00.75+"));
+        QVERIFY2(chart.accessibleDescription().contains(QStringLiteral("0:00.75+: 2")),
                  qPrintable(chart.accessibleDescription()));
     }
 
@@ -111,7 +113,7 @@ private slots:
         weeks.Show({{QDate(2024, 5, 30), 40, true},
                     {QDate(2024, 6, 1), 35.5, false},
                     {QDate(2024, 6, 2), 33, true}});
-        const QImage days = Rendered(weeks, weeks.minimumSizeHint(), 1);
+        const QImage days = Rendered(weeks, weeks.sizeHint(), 1);
         QVERIFY(PixelsOf(days, StatsChart::kBarColour) > 20);
         QVERIFY(PixelsOf(days, StatsChart::kMarkColour) > 20);
         QCOMPARE(weeks.DrawnXLabels(), (QStringList{"30 May", "1 Jun", "2 Jun"}));

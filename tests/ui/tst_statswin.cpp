@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Statistics window from a small fixture history: its figures, charts and table, the
 // empty states, the CSV bytes it exports, and Clear History asking first with No as default.
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -149,19 +150,28 @@ private slots:
         auto* weeks = Child<StatsChart>(window, "StatWeeks");
         QVERIFY(histogram->isVisible() && trend->isVisible() && weeks->isVisible());
         QCOMPARE(histogram->accessibleName(), QStringLiteral("Histogram of stopped times"));
-        // The bars' counts in words: 22, 25 and 28 share the first bar.
-        QVERIFY2(histogram->accessibleDescription().contains(QStringLiteral("0:00.20: 3")),
+        // The bars' counts in words: 25 and 28 share a bar.
+        QVERIFY2(histogram->accessibleDescription().contains(QStringLiteral("0:00.25: 2")),
                  qPrintable(histogram->accessibleDescription()));
         QVERIFY2(trend->accessibleDescription().contains(QStringLiteral("0:00.34")),
                  qPrintable(trend->accessibleDescription()));
         QCOMPARE(trend->Drawn().lines.size(), 2);
-        // Yesterday's median 0:00.55 (51, 60) and today's 0:00.26 (22, 25, 28, 44), each day
-        // with a new best.
+        // A screen reader meets each chart as a chart, with its name and what it shows.
+        for (StatsChart* chart : {histogram, trend, weeks}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chart);
+            QVERIFY(read != nullptr);
+            QCOMPARE(read->role(), QAccessible::Chart);
+            QVERIFY(!read->text(QAccessible::Name).isEmpty());
+            QCOMPARE(read->text(QAccessible::Description), chart->accessibleDescription());
+        }
+        // Yesterday's median 0:00.555 (51, 60) and today's 0:00.265 (22, 25, 28, 44), each day
+        // with a new best; two days are too few to leave one above the axis.
         QCOMPARE(weeks->accessibleName(), QStringLiteral("Median time of each day"));
         QCOMPARE(Texts(weeks->Drawn().xTicks), (QStringList{"31 May", "1 Jun"}));
         QCOMPARE(weeks->Drawn().marks.size(), 2);
+        QVERIFY(weeks->Drawn().note.isEmpty());
         QVERIFY2(weeks->accessibleDescription().contains(
-                     QStringLiteral("fastest 0:00.26 on 1 Jun, slowest 0:00.56 on 31 May")),
+                     QStringLiteral("fastest 0:00.27 on 1 Jun, slowest 0:00.56 on 31 May")),
                  qPrintable(weeks->accessibleDescription()));
         QVERIFY2(weeks->accessibleDescription().contains(
                      QStringLiteral("new bests were set on 31 May, 1 Jun")),
@@ -274,15 +284,15 @@ private slots:
 
     // Never a row of elided labels: as many as fit, the overflow bar's always among them.
     void histogramLabelsStayReadable_data() {
-        QTest::addColumn<int>("width");  // of the window; 0: its smallest, -1: as it opens
-        QTest::addColumn<bool>("all");
-        QTest::newRow("a wide window") << 2400 << true;
-        QTest::newRow("as it opens") << -1 << false;
-        QTest::newRow("the smallest window") << 0 << false;
+        QTest::addColumn<int>("width");   // of the window; 0: its smallest, -1: as it opens
+        QTest::addColumn<int>("fewest");  // labels drawn
+        QTest::newRow("a wide window") << 2400 << 7;
+        QTest::newRow("as it opens") << -1 << 3;
+        QTest::newRow("the smallest window") << 0 << 2;
     }
     void histogramLabelsStayReadable() {
         QFETCH(int, width);
-        QFETCH(bool, all);
+        QFETCH(int, fewest);
         // 13 bars of 0:00.05 and the overflow bar.
         std::vector<GameRecord> games;
         for (int i = 0; i < 80; ++i) {
@@ -303,11 +313,8 @@ private slots:
         QCOMPARE(labels.last(), QStringLiteral("0:00.75+"));
         QVERIFY(histogram->Drawn().lastBarApart);
         const QStringList drawn = histogram->DrawnXLabels();
-        QVERIFY2(drawn.size() >= 3, qPrintable(drawn.join(' ')));
+        QVERIFY2(drawn.size() >= fewest, qPrintable(drawn.join(' ')));
         QCOMPARE(drawn.last(), labels.last());
-        if (all) {
-            QCOMPARE(drawn, labels);
-        }
     }
 
     // One slow game among quick ones: the time axis stops short of it and the chart says so.

@@ -195,6 +195,9 @@ std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes) {
 }
 
 std::optional<Ticks> UpperFence(std::vector<Ticks> times) {
+    if (static_cast<int>(times.size()) < kFewestForFence) {
+        return std::nullopt;
+    }
     std::sort(times.begin(), times.end());
     std::vector<TimeCount> grouped;
     for (const Ticks time : times) {

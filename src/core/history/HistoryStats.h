@@ -87,7 +87,9 @@ HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes);
 
 // Tukey's upper fence as the histogram takes it, rounded up; none without stops.
 std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes);
-// The same for times in any order, for a chart that must not let one slow stop flatten the rest.
+// The same for times in any order, for a chart that must not let one slow stop flatten the rest;
+// none for fewer than kFewestForFence times, whose quartiles say little.
+inline constexpr int kFewestForFence = 8;
 std::optional<Ticks> UpperFence(std::vector<Ticks> times);
 
 struct Histogram {

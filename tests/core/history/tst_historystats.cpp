@@ -353,7 +353,7 @@ private slots:
             return QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch();
         };
         auto text = [](qint64 ms) {
-            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(Qt::ISODate);
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODate);
         };
         QStringList seen;
         for (const OffsetSpan& span : OffsetSpans(QTimeZone(zone), ms(from), ms(to))) {
