@@ -52,14 +52,28 @@ unset WINEPATH QT_PLUGIN_PATH
 
 # Sees the game's windows through the X server, as a player does.
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-# The share of the window's pixels in the light's green, in thousandths.
-green_of() {
-    import -window "$1" rgb:- 2>/dev/null | /usr/bin/python3 -c '
+# Reads the window's pixels through the X server (-depth 8: three bytes a pixel) and prints,
+# for "green", the share of the light's green in thousandths; for "target", where the target's
+# yellow centre is, below the title and menu bars.
+look_at() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window "$1" -depth 8 rgb:- 2>/dev/null | /usr/bin/python3 -c '
 import sys
+what, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 data = sys.stdin.buffer.read()
-pixels = len(data) // 3
-green = sum(1 for i in range(0, pixels * 3, 3) if data[i] < 90 and data[i + 1] > 150 and data[i + 2] < 90)
-print(green * 1000 // max(pixels, 1))'
+if len(data) < w * h * 3:
+    print(0 if what == "green" else "")
+    sys.exit()
+green = xs = ys = n = 0
+for y in range(h):
+    for x in range(w):
+        i = (y * w + x) * 3
+        r, g, b = data[i], data[i + 1], data[i + 2]
+        green += r < 90 and g > 150 and b < 90
+        if y > h // 4 and r > 200 and g > 170 and b < 90:
+            xs, ys, n = xs + x, ys + y, n + 1
+print(green * 1000 // (w * h) if what == "green" else (f"{xs // n} {ys // n}" if n > 20 else ""))' \
+        "$2" "$WIDTH" "$HEIGHT"
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -75,13 +89,14 @@ play_portable() {
     end_at_exit $game
     wait_until '[ -n "$(window_of Zaprion)" ]' 60 || { fail "the game's window did not show"; return; }
     main=$(window_of Zaprion)
-    sleep 2
+    # A first start in a fresh prefix paints late: wait for the target.
+    wait_until '[ -n "$(look_at "$main" target)" ]' 30 || { fail "no target in the window"; return; }
+    target=$(look_at "$main" target)
     [ -z "$shot" ] || import -window "$main" "$shot"
-    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main" || true
-    # One game stopped: Space on the target, then Space as soon as the light is green.
-    key space
-    wait_until '[ "$(green_of "$main")" -gt 2 ]' 10 || { fail "the light never turned green"; return; }
-    key space
+    # One game stopped: a click on the target, then another as soon as the light is green.
+    xdotool mousemove --window "$main" $target click 1
+    wait_until '[ "$(look_at "$main" green)" -gt 2 ]' 10 || { fail "the light never turned green"; return; }
+    xdotool click 1
     wait_until '[ -n "$(window_of "Congratulations!!")" ]' 20 ||
         { fail "a stopped time did not ask for a name"; return; }
     entry=$(window_of "Congratulations!!")
@@ -96,9 +111,8 @@ play_portable() {
     key Tab
     key space
     wait_until '[ -z "$(window_of "Hall of Fame")" ]' 20 || { fail "the Hall of Fame did not close"; return; }
-    # One foul: a second Space straight after the first, long before green.
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    xdotool key --clearmodifiers space space
+    # One foul: a second click straight after the first, long before green.
+    xdotool mousemove --window "$main" $target click 1 click 1
     sleep 3
     xdotool key --clearmodifiers alt+F4
     wait_until '! kill -0 $game 2>/dev/null' 20 || { fail "the game did not end on Alt+F4"; return; }

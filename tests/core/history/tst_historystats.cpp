@@ -353,7 +353,10 @@ private slots:
             return QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch();
         };
         auto text = [](qint64 ms) {
-            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODate);
+            // Spelt out: Qt's ISO text of a UTC time differs between platforms ("Z", "+00:00").
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)
+                       .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                   QLatin1Char('Z');
         };
         QStringList seen;
         for (const OffsetSpan& span : OffsetSpans(QTimeZone(zone), ms(from), ms(to))) {
