@@ -2,12 +2,15 @@
 // A file written piece by piece that appears at its name only once whole, so that a writer
 // killed halfway leaves nothing a player sees. On Linux the pieces go to an unnamed file
 // (O_TMPFILE) in the target's folder, given a name only when complete; where the file system
-// has no unnamed files, to a hidden name beside the target (kExportInfix), locked while its
-// writer lives, which the next writer into that folder removes once its writer is gone.
+// has no unnamed files, and on Windows, to a hidden name beside the target (kExportInfix), locked
+// (on Windows: held open) while its writer lives, which the next writer into that folder removes
+// once its writer is gone.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 #include "core/shared/Result.h"
 
@@ -40,5 +43,7 @@ private:
     // The hidden name the file has, or is given at the end on Linux; empty while unnamed.
     QString named_;
     int fd_ = -1;
+    // Windows: the file under its hidden name.
+    std::unique_ptr<class QFile> file_;
     QByteArray buffer_;
 };
