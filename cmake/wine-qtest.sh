@@ -6,7 +6,9 @@
 set -u
 out=$(mktemp "${TMPDIR:-/tmp}/zaprion-qtest.XXXXXX")
 status=0
-"$(dirname "$0")/wine-emulator.sh" "$@" -o "Z:$out,txt" || status=$?
-cat "$out"
-rm -f "$out"
+# Whatever wine starts for the program (its desktop process) would inherit our output and keep
+# ctest waiting on it until it ends; it gets a file instead.
+"$(dirname "$0")/wine-emulator.sh" "$@" -o "Z:$out,txt" >"$out.log" 2>&1 </dev/null || status=$?
+cat "$out" "$out.log"
+rm -f "$out" "$out.log"
 exit $status

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ModalScript.h"
+#include "UnderWine.h"
 #include "WindowRig.h"
 #include "ui/ImageStore.h"
 
@@ -77,6 +78,10 @@ private slots:
     }
 
     void clientAreaOpensAtItsPlaceAndIgnoresResizing() {
+        if (UnderWine()) {
+            QSKIP(
+                "wine frames and places windows its own way on an X server with no window manager");
+        }
         QWidget* client = win->centralWidget();
         QCOMPARE(client->size(), QSize(329, 240));
         QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
