@@ -36,7 +36,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int le
 
 bool ConfirmClearTimes(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
-                    QStringLiteral("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
+                    HiTable::tr("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setObjectName(QStringLiteral("ConfirmClear"));
     // The Hall of Fame opens with the focus on Reset Times: a stray Enter must not clear.
@@ -52,11 +52,12 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
       table_(table),
       file_(file) {
     setObjectName(QStringLiteral("HiTable"));
-    setWindowTitle(QStringLiteral("Hall of Fame"));
+    //: The table of the ten best times and the names that made them.
+    setWindowTitle(tr("Hall of Fame"));
     setWindowIcon(BubbleIcon("bubble-i"));
     setFixedSize(Px(5550), Px(5250));
 
-    hiFrame_ = new QGroupBox(QStringLiteral("Top Ten Times"), this);
+    hiFrame_ = new QGroupBox(tr("Top Ten Times"), this);
     hiFrame_->setObjectName(QStringLiteral("HiFrame"));
     PlaceTwips(*hiFrame_, 120, 240, 5295, 3975);
 
@@ -75,9 +76,9 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    cmdReset_ =
-        MakeCommandButton(this, "CmdReset", QStringLiteral("Reset Times"), 360, 4560, 1455, 375);
-    cmdOK_ = MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 3720, 4560, 1455, 375);
+    cmdReset_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
+    //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+    cmdOK_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
     setTabOrder(cmdReset_, cmdOK_);
     cmdReset_->setFocus();
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);

@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ constexpr int kLabelGapDigits = 1;
 }  // namespace
 
 HistogramChart::HistogramChart(QWidget* parent)
-    : StatsChart(parent, "StatHistogram", QStringLiteral("Histogram of stopped times")) {
+    : StatsChart(parent, "StatHistogram",
+                 QCoreApplication::translate("HistogramChart", "Histogram of stopped times")) {
     connect(chart(), &QChart::plotAreaChanged, this, &HistogramChart::TurnLabels);
 }
 
@@ -42,9 +44,11 @@ void HistogramChart::TurnLabels(const QRectF& plotArea) {
 void HistogramChart::Show(const Histogram& histogram) {
     const HistogramBins& bins = histogram.bins;
     across_ = nullptr;
-    QChart* drawn = Fresh(QStringLiteral("Stopped times"));
+    //: The histogram's title: how many games stopped at each time.
+    QChart* drawn = Fresh(QCoreApplication::translate("HistogramChart", "Stopped times"));
     drawn->legend()->hide();
-    auto* bars = new QBarSet(QStringLiteral("Stops"));
+    //: Games in which the player stopped the count (not fouls).
+    auto* bars = new QBarSet(QCoreApplication::translate("HistogramChart", "Stops"));
     QStringList labels;
     qint64 tallest = 0;
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
@@ -59,7 +63,8 @@ void HistogramChart::Show(const Histogram& histogram) {
     drawn->addSeries(series);
     auto* across = new QBarCategoryAxis;
     across->append(labels);
-    StyleAxis(*across, QStringLiteral("Time"));
+    //: The histogram's axis of reaction times.
+    StyleAxis(*across, QCoreApplication::translate("HistogramChart", "Time", "reaction time"));
     drawn->addAxis(across, Qt::AlignBottom);
     series->attachAxis(across);
     auto* counts = new QValueAxis;
@@ -68,18 +73,23 @@ void HistogramChart::Show(const Histogram& histogram) {
     counts->setTickAnchor(0);
     counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
     counts->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*counts, QStringLiteral("Stops"));
+    //: The histogram's axis: how many games stopped in each bar.
+    StyleAxis(*counts, QCoreApplication::translate("HistogramChart", "Stops"));
     drawn->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(counts);
     across_ = across;
     TurnLabels(drawn->plotArea());
 
-    QString description = QStringLiteral("%1 bars from %2, each %3 wide")
-                              .arg(bins.count)
-                              .arg(TimeText(bins.first), TimeText(bins.width));
-    if (bins.overflow) {
-        description += QStringLiteral(", and one for %1 and slower")
-                           .arg(TimeText(bins.first + bins.count * bins.width));
-    }
-    setAccessibleDescription(description + QLatin1Char('.'));
+    setAccessibleDescription(
+        bins.overflow
+            //: What a screen reader says of the chart. %1, %2, %3 are times m:ss.hh.
+            ? QCoreApplication::translate(
+                  "HistogramChart", "%n bars from %1, each %2 wide, and one for %3 and slower.",
+                  nullptr, bins.count)
+                  .arg(TimeText(bins.first), TimeText(bins.width),
+                       TimeText(bins.first + bins.count * bins.width))
+            //: What a screen reader says of the chart. %1, %2 are times m:ss.hh.
+            : QCoreApplication::translate("HistogramChart", "%n bars from %1, each %2 wide.",
+                                          nullptr, bins.count)
+                  .arg(TimeText(bins.first), TimeText(bins.width)));
 }

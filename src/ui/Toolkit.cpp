@@ -352,7 +352,10 @@ MessageText FitMessage(const QString& text, const QStringList& reasons, const QF
         const QString gap = text.isEmpty() ? QString() : QStringLiteral("\n\n");
         shown += gap + reasons.first();
         if (reasons.size() > 1) {
-            shown += QStringLiteral(", and %1 more").arg(reasons.size() - 1);
+            const int more = static_cast<int>(reasons.size() - 1);
+            //: After the first of several reasons: how many more there are, e.g. ", and 2
+            //: more". The full list is under the message's details.
+            shown += QCoreApplication::translate("Toolkit", ", and %n more", nullptr, more);
         }
         whole += gap + reasons.join(u'\n');
     }

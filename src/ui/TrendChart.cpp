@@ -3,6 +3,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -11,20 +12,25 @@
 #include <cmath>
 
 TrendChart::TrendChart(QWidget* parent)
-    : StatsChart(parent, "StatTrend", QStringLiteral("Trend of the latest stops")) {}
+    : StatsChart(parent, "StatTrend",
+                 QCoreApplication::translate("TrendChart", "Trend of the latest stops")) {}
 
 void TrendChart::Show(const std::vector<Ticks>& stops) {
     const int n = static_cast<int>(stops.size());
-    QChart* drawn = Fresh(QStringLiteral("Last %1 stops").arg(n));
+    //: The trend chart's title: the times of the last n games the player stopped.
+    QChart* drawn = Fresh(QCoreApplication::translate("TrendChart", "Last %n stops", nullptr, n));
     drawn->legend()->setAlignment(Qt::AlignBottom);
     auto* times = new QLineSeries;
-    times->setName(QStringLiteral("Time"));
+    //: The legend's name for the line of reaction times.
+    times->setName(QCoreApplication::translate("TrendChart", "Time", "reaction time"));
     const auto averages = MovingAverage(stops, kMovingAverageWindow);
     // Until there are enough stops for one average, the legend names no line it cannot show.
     QLineSeries* average = nullptr;
     if (averages.back()) {
         average = new QLineSeries;
-        average->setName(QStringLiteral("Average of %1").arg(kMovingAverageWindow));
+        //: The legend's name for the moving average over the last %n stops.
+        average->setName(QCoreApplication::translate("TrendChart", "Average of %n", nullptr,
+                                                     kMovingAverageWindow));
     }
     double low = stops.front();
     double high = stops.front();
@@ -49,7 +55,9 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
     order->setTickAnchor(0);
     order->setTickInterval(RoundStep(n / 5.0));
     order->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*order, QStringLiteral("Stop"));
+    //: The trend's axis: the stops counted 1, 2, 3 ... oldest first.
+    StyleAxis(*order, QCoreApplication::translate("TrendChart", "Stop",
+                                                  "axis: number of the stopped game"));
     drawn->addAxis(order, Qt::AlignBottom);
     // Times labelled m:ss.hh at round steps, which a value axis cannot print.
     const int step = RoundStep((high - low) / 4);
@@ -73,13 +81,19 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
             line->attachAxis(timeAxis);
         }
     }
-    QString trend = QStringLiteral("The last %1 stops, oldest first, from %2 to %3")
-                        .arg(n)
-                        .arg(TimeText(low), TimeText(high));
-    if (averages.back()) {
-        trend += QStringLiteral("; the average of the last %1 is %2")
-                     .arg(kMovingAverageWindow)
-                     .arg(TimeText(*averages.back()));
-    }
-    setAccessibleDescription(trend + QLatin1Char('.'));
+    setAccessibleDescription(
+        averages.back()
+            //: What a screen reader says of the chart. %1, %2, %3 are times m:ss.hh; %4 is
+            //: how many stops the average is taken over.
+            ? QCoreApplication::translate(
+                  "TrendChart",
+                  "The last %n stops, oldest first, from %1 to %2; the average of the last %4 "
+                  "is %3.",
+                  nullptr, n)
+                  .arg(TimeText(low), TimeText(high), TimeText(*averages.back()))
+                  .arg(kMovingAverageWindow)
+            //: What a screen reader says of the chart. %1, %2 are times m:ss.hh.
+            : QCoreApplication::translate(
+                  "TrendChart", "The last %n stops, oldest first, from %1 to %2.", nullptr, n)
+                  .arg(TimeText(low), TimeText(high)));
 }
