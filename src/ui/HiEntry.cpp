@@ -103,6 +103,7 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);
+    FitCaptionsInRoom(*this, width());
 
     playerName_->setFocus();
 

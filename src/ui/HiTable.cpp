@@ -83,6 +83,7 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     cmdReset_->setFocus();
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    FitCaptionsInRoom(*this, width());
 
     // The table as the file holds it now: another copy of the game may have changed it.
     file_.Refresh();

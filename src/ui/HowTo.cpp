@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
 //: The How to Play text. It must fit its box: keep it about as long as the English.
@@ -25,6 +27,28 @@ namespace {
 
 constexpr int kClientWidth = 4680;
 constexpr int kClientHeight = 3300;
+
+// A longer translation of the rules takes a smaller size of the font rather than a scroll bar,
+// which the box does not have.
+void FitRules(QPlainTextEdit& box) {
+    constexpr qreal kSmallestPointSize = 6;
+    QFont font = box.font();
+    const QRect room = box.contentsRect();
+    for (;;) {
+        QTextDocument copy;
+        copy.setDefaultFont(font);
+        copy.setDocumentMargin(box.document()->documentMargin());
+        copy.setPlainText(box.toPlainText());
+        copy.setTextWidth(room.width());
+        if (copy.size().height() <= room.height() || font.pointSizeF() - 0.5 < kSmallestPointSize) {
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    if (font != box.font()) {
+        box.setFont(font);
+    }
+}
 
 }  // namespace
 
@@ -61,6 +85,9 @@ HowTo::HowTo(QWidget* parent)
     //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
     exitBtn_ = MakeCommandButton(this, "ExitBtn", tr("O.K"), 1680, 2760, 1095, 375);
     connect(exitBtn_, &QPushButton::clicked, this, &QDialog::accept);
+
+    FitCaptionsInRoom(*this, width());
+    FitRules(*play_);
 
     setTabOrder(play_, exitBtn_);
     play_->setFocus();

@@ -139,7 +139,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
 
     // The places are fixed in twips, made for a small dialog font: where the font is wider,
     // the link takes a smaller size of it, so that it shows its caption whole.
-    FitFont(*siteLink_, {siteLink_->text()});
+    FitCaptionsInRoom(*this, width());
     SetLinkColour(kLinkBlue);
     QFont linkFont = siteLink_->font();
     linkFont.setUnderline(true);

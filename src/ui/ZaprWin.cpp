@@ -164,6 +164,7 @@ void ZaprWin::BuildControls() {
     connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
     connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
     connect(exitBtn_, &QPushButton::clicked, this, &ZaprWin::Exit);
+    FitCaptionsInRoom(*client, Px(kClientWidth));
 }
 
 void ZaprWin::BuildMenu() {
