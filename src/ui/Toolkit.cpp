@@ -321,7 +321,8 @@ void FitCaptionsInRoom(QWidget& parent, int width) {
     for (QWidget* control : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         QString caption;
         if (const auto* label = qobject_cast<const QLabel*>(control)) {
-            if (!label->wordWrap() && label->pixmap().isNull()) {
+            // Labels here are one line high, wrapping or not.
+            if (label->pixmap().isNull()) {
                 caption = label->text();
             }
         } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {

@@ -24,6 +24,19 @@ void UseEnglish(const QLocale& locale) {
     QLocale::setDefault(english);
 }
 
+std::unique_ptr<QTranslator> QtOwnTranslation(const QLocale& locale) {
+    // windeployqt ships them as qt_<language>.qm, which loads qtbase_<language>.qm.
+    for (const QString& folder : QtTranslationFolders()) {
+        for (const QString& name : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
+            auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
+            if (qt->load(locale, name, QStringLiteral("_"), folder)) {
+                return qt;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QStringList QtTranslationFolders() {
@@ -45,12 +58,8 @@ QString InstallTranslations(const QStringList& preferred, const QString& folder)
         }
         QCoreApplication::installTranslator(own.release());
         // Qt's own buttons and dialogs in the same language; without them, in English.
-        for (const QString& qtFolder : QtTranslationFolders()) {
-            auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
-            if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder)) {
-                QCoreApplication::installTranslator(qt.release());
-                break;
-            }
+        if (auto qt = QtOwnTranslation(locale)) {
+            QCoreApplication::installTranslator(qt.release());
         }
         QLocale::setDefault(locale);
         return locale.name();

@@ -18,6 +18,7 @@ inline constexpr char kTranslationsFolder[] = ":/i18n";
 QString InstallTranslations(const QStringList& preferred = QLocale::system().uiLanguages(),
                             const QString& folder = QString::fromLatin1(kTranslationsFolder));
 
-// The folders Qt's own translations (qtbase_de.qm, ...) are looked for in, first first: a
-// "translations" folder beside the program (the Windows build ships them there), then Qt's.
+// The folders Qt's own translations (qtbase_de.qm, or windeployqt's qt_de.qm) are looked for
+// in, first first: a "translations" folder beside the program (the Windows build ships them
+// there), then Qt's.
 QStringList QtTranslationFolders();

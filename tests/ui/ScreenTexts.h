@@ -228,9 +228,8 @@ inline TextTrouble CheckShownTexts(QWidget& window) {
             for (int c = 0; c < model->columnCount(); ++c) {
                 const QString title = model->headerData(c, Qt::Horizontal).toString();
                 CheckWords(trouble, *table, title, QStringLiteral("header"));
-                const int need =
-                    table->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8;
-                if (table->horizontalHeader()->sectionSize(c) < need) {
+                const QHeaderView* header = table->horizontalHeader();
+                if (header->sectionSize(c) < header->sectionSizeHint(c)) {
                     trouble.cut << Where(*table) + QStringLiteral(" header: ") + title;
                 }
             }
