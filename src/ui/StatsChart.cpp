@@ -4,7 +4,6 @@
 #include <QAbstractAxis>
 #include <QChart>
 #include <QGraphicsLayout>
-#include <QLocale>
 
 #include <cmath>
 
@@ -56,9 +55,6 @@ QChart* StatsChart::Fresh(const QString& title) {
     titleFont.setBold(true);
     fresh->setTitleFont(titleFont);
     fresh->setTitle(title);
-    // The axes' numbers as the player's language writes them.
-    fresh->setLocalizeNumbers(true);
-    fresh->setLocale(QLocale());
     fresh->legend()->setFont(font());
     return fresh;
 }
