@@ -4,7 +4,7 @@
 # Usage: tools/deps.sh run|test|bench|windows
 set -eu
 run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
-  qt6-charts-dev libqt6opengl6-dev libqt6charts6 libqt6sql6 libqt6sql6-sqlite"
+  libqt6sql6 libqt6sql6-sqlite libsqlite3-dev"
 # The presented moment on Wayland: the client library, the protocol files its scanner turns into
 # code, and Qt's private headers that reach the window's surface; the drawn moment on X11: the
 # DAMAGE extension's client library.

@@ -1,10 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Takes screenshots of the real program on a private X server.
+<<<<<<< HEAD
 # Usage: tools/screenshot.sh [--language de|fr] [output.png] [scale factor]
 #                                          (default docs/screenshot.png, 1; docs/screenshot-de.png)
 #        tools/screenshot.sh [--language de|fr] --statistics
 #                                          (docs/statistics*.png; in a language, docs/statistics-de.png)
+=======
+# Usage: tools/screenshot.sh [output.png] [scale factor]   (default docs/screenshot.png, 1)
+#        tools/screenshot.sh --statistics                  (docs/statistics*.png)
+#        tools/screenshot.sh --windows                     (docs/screenshot-windows.png)
+>>>>>>> main
 # The first takes the main window. The second plays a few games with the keyboard, opens
 # Statistics with F10, the arrows and Enter, and takes that window at scale 1, 1.25 and 2 on a
 # 1280x800 screen. Needs Xvfb, xdotool and ImageMagick (tools/deps.sh test); builds the program
@@ -23,6 +29,10 @@ fr) congratulations='Félicitations !!' hall='Tableau d’honneur' statistics_ti
 *) congratulations='Congratulations!!' hall='Hall of Fame' statistics_title='Statistics' ;;
 esac
 statistics=""
+if [ "${1:-}" = --windows ]; then
+    # The Windows build under wine, on its own private X server, as its tests play it.
+    exec "$root/tools/test-windows.sh" --screenshot "$root/docs/screenshot-windows.png"
+fi
 if [ "${1:-}" = --statistics ]; then
     statistics=yes
     screen=1280x800x24

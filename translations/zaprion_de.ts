@@ -123,13 +123,47 @@ Zaprion spielt mit der vorgegebenen Liste weiter und lässt die Datei unverände
 
 Reason: %2
 
-They are kept while Zaprion is running, and Zaprion will try again when they next change.</source>
+Your new best times are kept beside it, in
+%3
+Zaprion saves them as soon as it can, or when it next starts.</source>
+        <extracomment>%1 is the best-times file, %2 the reason, %3 the file they are kept in.</extracomment>
         <translation>Die Bestzeiten konnten nicht gespeichert werden in
 %1
 
 Grund: %2
 
-Sie bleiben erhalten, solange Zaprion läuft, und Zaprion versucht es bei der nächsten Änderung erneut.</translation>
+Ihre neuen Bestzeiten werden daneben aufbewahrt, in
+%3
+Zaprion speichert sie, sobald es kann, spätestens beim nächsten Start.</translation>
+    </message>
+    <message>
+        <source>The best times could not be saved to
+%1
+
+Reason: %2
+
+They are kept while Zaprion is running, and Zaprion will try again to save them. Any it still cannot save when it ends are written to its error output.</source>
+        <extracomment>%1 is the best-times file, %2 the reason.</extracomment>
+        <translation>Die Bestzeiten konnten nicht gespeichert werden in
+%1
+
+Grund: %2
+
+Sie bleiben erhalten, solange Zaprion läuft, und Zaprion versucht erneut, sie zu speichern. Was beim Beenden noch nicht gespeichert werden kann, wird in seine Fehlerausgabe geschrieben.</translation>
+    </message>
+    <message>
+        <source>zaprion: these best times could not be saved to %1 (%2). They are kept in %3 and saved when Zaprion next starts:
+</source>
+        <extracomment>On standard error as the program ends; %1 and %3 are files, %2 the reason. The lines that follow list the times and names.</extracomment>
+        <translation>zaprion: Diese Bestzeiten konnten nicht in %1 gespeichert werden (%2). Sie werden in %3 aufbewahrt und beim nächsten Start von Zaprion gespeichert:
+</translation>
+    </message>
+    <message>
+        <source>zaprion: these best times could not be saved to %1, nor kept for the next start (%2):
+</source>
+        <extracomment>On standard error as the program ends; %1 is the file, %2 the reason. The lines that follow list the times and names.</extracomment>
+        <translation>zaprion: Diese Bestzeiten konnten weder in %1 gespeichert noch für den nächsten Start aufbewahrt werden (%2):
+</translation>
     </message>
 </context>
 <context>
@@ -175,6 +209,21 @@ Zaprion ist freie Software unter der MIT-Lizenz.
         <extracomment>%1 is the program&apos;s file name. DISPLAY and WAYLAND_DISPLAY are the names of environment variables.</extracomment>
         <translation>%1: keine Anzeige gefunden: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.
 </translation>
+    </message>
+</context>
+<context>
+    <name>CsvExportDialog</name>
+    <message>
+        <source>Exporting the game history...</source>
+        <translation>Der Spielverlauf wird exportiert...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
     </message>
 </context>
 <context>
@@ -253,9 +302,7 @@ Zaprion ist freie Software unter der MIT-Lizenz.
     </message>
     <message>
         <source>Stops</source>
-        <extracomment>Games in which the player stopped the count (not fouls).
-----------
-The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
+        <extracomment>Games in which the player stopped the count (not fouls).</extracomment>
         <translation>Stopps</translation>
     </message>
     <message>
@@ -265,18 +312,22 @@ The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
         <translation>Zeit</translation>
     </message>
     <message numerus="yes">
-        <source>%n bars from %1, each %2 wide, and one for %3 and slower.</source>
+        <source>%n bars from %1, each %2 wide</source>
+        <extracomment>What a screen reader says of the histogram. %1 and %2 are times m:ss.hh.</extracomment>
         <translation>
-            <numerusform>%n Balken ab %1, je %2 breit, und einer für %3 und langsamer.</numerusform>
-            <numerusform>%n Balken ab %1, je %2 breit, und einer für %3 und langsamer.</numerusform>
+            <numerusform>%n Balken ab %1, jeder %2 breit</numerusform>
+            <numerusform>%n Balken ab %1, jeder %2 breit</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n bars from %1, each %2 wide.</source>
-        <translation>
-            <numerusform>%n Balken ab %1, je %2 breit.</numerusform>
-            <numerusform>%n Balken ab %1, je %2 breit.</numerusform>
-        </translation>
+    <message>
+        <source>, and one for %1 and slower</source>
+        <extracomment>Goes on the screen reader&apos;s description of the histogram; %1 is a time m:ss.hh.</extracomment>
+        <translation>, und einer für %1 und langsamer</translation>
+    </message>
+    <message>
+        <source>. Stops from each time: %1.</source>
+        <extracomment>Ends the screen reader&apos;s description of the histogram; %1 lists &quot;time: count&quot; pairs.</extracomment>
+        <translation>. Stopps je Zeit: %1.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +376,7 @@ The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
     </message>
     <message>
         <source>New games are not recorded: the history cannot be written (%1).</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
         <translation>Neue Spiele werden nicht aufgezeichnet: Der Verlauf kann nicht geschrieben werden (%1).</translation>
     </message>
     <message>
@@ -380,6 +432,58 @@ Play goes on, and Zaprion will try again after the next game.</source>
 Grund: %2
 
 Das Spiel geht weiter, und Zaprion versucht es nach dem nächsten Spiel erneut.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>One game in the history is left out of these figures: this version of Zaprion cannot show it.</source>
+        <translation>Ein Spiel im Verlauf fehlt in diesen Zahlen: Diese Version von Zaprion kann es nicht anzeigen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games in the history are left out of these figures: this version of Zaprion cannot show them.</source>
+        <translation>
+            <numerusform>%n Spiel im Verlauf fehlt in diesen Zahlen: Diese Version von Zaprion kann es nicht anzeigen.</numerusform>
+            <numerusform>%n Spiele im Verlauf fehlen in diesen Zahlen: Diese Version von Zaprion kann sie nicht anzeigen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New games are not recorded: the disk is full.</source>
+        <translation>Neue Spiele werden nicht aufgezeichnet: Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>The game history
+%1
+holds one game that this version of Zaprion cannot show: a time, a date or a word it does not know.
+
+It stays in the file as it is, and the statistics leave it out.</source>
+        <extracomment>%1 is the history file.</extracomment>
+        <translation>Der Spielverlauf
+%1
+enthält ein Spiel, das diese Version von Zaprion nicht anzeigen kann: eine Zeit, ein Datum oder ein Wort, das sie nicht kennt.
+
+Es bleibt unverändert in der Datei, und die Statistik lässt es aus.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The game history
+%1
+holds %n games that this version of Zaprion cannot show: times, dates or words it does not know.
+
+They stay in the file as they are, and the statistics leave them out.</source>
+        <extracomment>%1 is the history file.</extracomment>
+        <translation>
+            <numerusform>Der Spielverlauf
+%1
+enthält %n Spiel, das diese Version von Zaprion nicht anzeigen kann: eine Zeit, ein Datum oder ein Wort, das sie nicht kennt.
+
+Es bleibt unverändert in der Datei, und die Statistik lässt es aus.</numerusform>
+            <numerusform>Der Spielverlauf
+%1
+enthält %n Spiele, die diese Version von Zaprion nicht anzeigen kann: Zeiten, Daten oder Wörter, die sie nicht kennt.
+
+Sie bleiben unverändert in der Datei, und die Statistik lässt sie aus.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -465,6 +569,34 @@ Das Spiel geht weiter, und Zaprion versucht es nach dem nächsten Spiel erneut.<
         <source>Place</source>
         <extracomment>Column: the place the time took among the ten best.</extracomment>
         <translation>Platz</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenRow</name>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal: 1</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal: 21, 31, 41 ...</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>ordinal: 2, 22, 32 ...</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>ordinal: 3, 23, 33 ...</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>ordinal: any other number</comment>
+        <translation>%1.</translation>
     </message>
 </context>
 <context>
@@ -673,18 +805,94 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
         <extracomment>The trend&apos;s axis: the stops counted 1, 2, 3 ... oldest first.</extracomment>
         <translation>Stopp</translation>
     </message>
+    <message>
+        <source>1 stop slower than %1 is drawn at the top edge</source>
+        <extracomment>A note under the chart&apos;s title; %1 is a time m:ss.hh, the top of the time axis.</extracomment>
+        <translation>1 Stopp langsamer als %1 ist am oberen Rand gezeichnet</translation>
+    </message>
     <message numerus="yes">
-        <source>The last %n stops, oldest first, from %1 to %2; the average of the last %4 is %3.</source>
+        <source>The last %n stops, oldest first, from %1 to %2</source>
+        <extracomment>What a screen reader says of the trend chart. %1 and %2 are times m:ss.hh.</extracomment>
         <translation>
-            <numerusform>Der letzte Stopp: %1 bis %2; der Schnitt der letzten %4 ist %3.</numerusform>
-            <numerusform>Die letzten %n Stopps, die ältesten zuerst, von %1 bis %2; der Schnitt der letzten %4 ist %3.</numerusform>
+            <numerusform>Der letzte Stopp, von %1 bis %2</numerusform>
+            <numerusform>Die letzten %n Stopps, der älteste zuerst, von %1 bis %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The last %n stops, oldest first, from %1 to %2.</source>
+        <source>; the average of the last %n is %1</source>
+        <extracomment>Goes on the screen reader&apos;s description of the trend; %1 is a time m:ss.hh.</extracomment>
         <translation>
-            <numerusform>Der letzte Stopp, von %1 bis %2.</numerusform>
-            <numerusform>Die letzten %n Stopps, die ältesten zuerst, von %1 bis %2.</numerusform>
+            <numerusform>; der Schnitt über den letzten ist %1</numerusform>
+            <numerusform>; der Schnitt über die letzten %n ist %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stops slower than %1 are drawn at the top edge</source>
+        <translation>
+            <numerusform>%n Stopp langsamer als %1 ist am oberen Rand gezeichnet</numerusform>
+            <numerusform>%n Stopps langsamer als %1 sind am oberen Rand gezeichnet</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WeeksChart</name>
+    <message>
+        <source>Median time of each day</source>
+        <translation>Medianzeit jedes Tages</translation>
+    </message>
+    <message>
+        <source>d MMM</source>
+        <extracomment>A day on the weeks chart within one year, as QDate formats it: &quot;5 Mar&quot;.</extracomment>
+        <translation>d. MMM</translation>
+    </message>
+    <message>
+        <source>Over the weeks</source>
+        <extracomment>The title of the chart of each day&apos;s median time over the weeks.</extracomment>
+        <translation>Über die Wochen</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <extracomment>The axis of days on the weeks chart.</extracomment>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>New best</source>
+        <extracomment>The legend&apos;s name for the marks on days a new best time was set.</extracomment>
+        <translation>Neue Bestzeit</translation>
+    </message>
+    <message>
+        <source>Median of the day</source>
+        <extracomment>The legend&apos;s name for the line of each day&apos;s median time.</extracomment>
+        <translation>Median des Tages</translation>
+    </message>
+    <message>
+        <source>1 day slower than %1 is drawn at the top edge</source>
+        <extracomment>A note under the chart&apos;s title; %1 is a time m:ss.hh, the top of the time axis.</extracomment>
+        <translation>1 Tag langsamer als %1 ist am oberen Rand gezeichnet</translation>
+    </message>
+    <message numerus="yes">
+        <source>The median time of each of the %n days with stops, %1 to %2: fastest %3 on %4, slowest %5 on %6, %7 on the last day</source>
+        <extracomment>What a screen reader says of the weeks chart. %1, %2, %4, %6 are days; %3, %5, %7 times.</extracomment>
+        <translation>
+            <numerusform>Die Medianzeit des einen Tages mit Stopps, %1 bis %2: am schnellsten %3 am %4, am langsamsten %5 am %6, %7 am letzten Tag</numerusform>
+            <numerusform>Die Medianzeit jedes der %n Tage mit Stopps, %1 bis %2: am schnellsten %3 am %4, am langsamsten %5 am %6, %7 am letzten Tag</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>; a new best was set on %1</source>
+        <extracomment>Goes on the screen reader&apos;s description; %1 is a day.</extracomment>
+        <translation>; eine neue Bestzeit am %1</translation>
+    </message>
+    <message>
+        <source>; new bests were set on %1</source>
+        <extracomment>Goes on the screen reader&apos;s description; %1 lists days.</extracomment>
+        <translation>; neue Bestzeiten am %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days slower than %1 are drawn at the top edge</source>
+        <translation>
+            <numerusform>%n Tag langsamer als %1 ist am oberen Rand gezeichnet</numerusform>
+            <numerusform>%n Tage langsamer als %1 sind am oberen Rand gezeichnet</numerusform>
         </translation>
     </message>
 </context>
@@ -733,6 +941,15 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
     <message>
         <source>&amp;System Info...</source>
         <translation>&amp;Systeminfo...</translation>
+    </message>
+    <message>
+        <source>The home page could not be opened in a web browser.
+
+Its address is %1</source>
+        <extracomment>%1 is the home page&apos;s web address.</extracomment>
+        <translation>Die Homepage konnte nicht im Webbrowser geöffnet werden.
+
+Ihre Adresse ist %1</translation>
     </message>
 </context>
 <context>

@@ -123,13 +123,47 @@ Zaprion continue avec le tableau par défaut et laisse le fichier tel quel. Les 
 
 Reason: %2
 
-They are kept while Zaprion is running, and Zaprion will try again when they next change.</source>
+Your new best times are kept beside it, in
+%3
+Zaprion saves them as soon as it can, or when it next starts.</source>
+        <extracomment>%1 is the best-times file, %2 the reason, %3 the file they are kept in.</extracomment>
         <translation>Impossible d’enregistrer les meilleurs temps dans
 %1
 
 Raison&#xa0;: %2
 
-Ils sont conservés tant que Zaprion est ouvert, et Zaprion réessaiera à leur prochaine modification.</translation>
+Vos nouveaux meilleurs temps sont conservés à côté, dans
+%3
+Zaprion les enregistre dès que possible, ou à son prochain lancement.</translation>
+    </message>
+    <message>
+        <source>The best times could not be saved to
+%1
+
+Reason: %2
+
+They are kept while Zaprion is running, and Zaprion will try again to save them. Any it still cannot save when it ends are written to its error output.</source>
+        <extracomment>%1 is the best-times file, %2 the reason.</extracomment>
+        <translation>Impossible d’enregistrer les meilleurs temps dans
+%1
+
+Raison&#xa0;: %2
+
+Ils sont conservés tant que Zaprion est ouvert, et Zaprion réessaiera de les enregistrer. Ceux qu’il ne peut toujours pas enregistrer à sa fermeture sont écrits sur sa sortie d’erreur.</translation>
+    </message>
+    <message>
+        <source>zaprion: these best times could not be saved to %1 (%2). They are kept in %3 and saved when Zaprion next starts:
+</source>
+        <extracomment>On standard error as the program ends; %1 and %3 are files, %2 the reason. The lines that follow list the times and names.</extracomment>
+        <translation>zaprion&#xa0;: ces meilleurs temps n’ont pas pu être enregistrés dans %1 (%2). Ils sont conservés dans %3 et enregistrés au prochain lancement de Zaprion&#xa0;:
+</translation>
+    </message>
+    <message>
+        <source>zaprion: these best times could not be saved to %1, nor kept for the next start (%2):
+</source>
+        <extracomment>On standard error as the program ends; %1 is the file, %2 the reason. The lines that follow list the times and names.</extracomment>
+        <translation>zaprion&#xa0;: ces meilleurs temps n’ont pu être ni enregistrés dans %1 ni gardés pour le prochain lancement (%2)&#xa0;:
+</translation>
     </message>
 </context>
 <context>
@@ -175,6 +209,21 @@ Zaprion est un logiciel libre sous licence MIT.
         <extracomment>%1 is the program&apos;s file name. DISPLAY and WAYLAND_DISPLAY are the names of environment variables.</extracomment>
         <translation>%1&#xa0;: aucun affichage trouvé&#xa0;: ni DISPLAY ni WAYLAND_DISPLAY n’est défini.
 </translation>
+    </message>
+</context>
+<context>
+    <name>CsvExportDialog</name>
+    <message>
+        <source>Exporting the game history...</source>
+        <translation>Exportation de l’historique des parties...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Exporter en CSV</translation>
     </message>
 </context>
 <context>
@@ -253,9 +302,7 @@ Zaprion est un logiciel libre sous licence MIT.
     </message>
     <message>
         <source>Stops</source>
-        <extracomment>Games in which the player stopped the count (not fouls).
-----------
-The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
+        <extracomment>Games in which the player stopped the count (not fouls).</extracomment>
         <translation>Arrêts</translation>
     </message>
     <message>
@@ -265,18 +312,22 @@ The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
         <translation>Temps</translation>
     </message>
     <message numerus="yes">
-        <source>%n bars from %1, each %2 wide, and one for %3 and slower.</source>
+        <source>%n bars from %1, each %2 wide</source>
+        <extracomment>What a screen reader says of the histogram. %1 and %2 are times m:ss.hh.</extracomment>
         <translation>
-            <numerusform>%n barre à partir de %1, de %2 chacune, et une pour %3 et plus lent.</numerusform>
-            <numerusform>%n barres à partir de %1, de %2 chacune, et une pour %3 et plus lent.</numerusform>
+            <numerusform>%n barre à partir de %1, de %2 de large</numerusform>
+            <numerusform>%n barres à partir de %1, chacune de %2 de large</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n bars from %1, each %2 wide.</source>
-        <translation>
-            <numerusform>%n barre à partir de %1, de %2 chacune.</numerusform>
-            <numerusform>%n barres à partir de %1, de %2 chacune.</numerusform>
-        </translation>
+    <message>
+        <source>, and one for %1 and slower</source>
+        <extracomment>Goes on the screen reader&apos;s description of the histogram; %1 is a time m:ss.hh.</extracomment>
+        <translation>, et une pour %1 et plus lent</translation>
+    </message>
+    <message>
+        <source>. Stops from each time: %1.</source>
+        <extracomment>Ends the screen reader&apos;s description of the histogram; %1 lists &quot;time: count&quot; pairs.</extracomment>
+        <translation>. Arrêts par temps&#xa0;: %1.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +376,7 @@ The histogram&apos;s axis: how many games stopped in each bar.</extracomment>
     </message>
     <message>
         <source>New games are not recorded: the history cannot be written (%1).</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
         <translation>Les nouvelles parties ne sont pas enregistrées&#xa0;: impossible d’écrire dans l’historique (%1).</translation>
     </message>
     <message>
@@ -380,6 +432,58 @@ Play goes on, and Zaprion will try again after the next game.</source>
 Raison&#xa0;: %2
 
 Le jeu continue, et Zaprion réessaiera après la prochaine partie.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <source>One game in the history is left out of these figures: this version of Zaprion cannot show it.</source>
+        <translation>Une partie de l’historique n’est pas comptée dans ces chiffres&#xa0;: cette version de Zaprion ne peut pas l’afficher.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games in the history are left out of these figures: this version of Zaprion cannot show them.</source>
+        <translation>
+            <numerusform>%n partie de l’historique n’est pas comptée dans ces chiffres&#xa0;: cette version de Zaprion ne peut pas l’afficher.</numerusform>
+            <numerusform>%n parties de l’historique ne sont pas comptées dans ces chiffres&#xa0;: cette version de Zaprion ne peut pas les afficher.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New games are not recorded: the disk is full.</source>
+        <translation>Les nouvelles parties ne sont pas enregistrées&#xa0;: le disque est plein.</translation>
+    </message>
+    <message>
+        <source>The game history
+%1
+holds one game that this version of Zaprion cannot show: a time, a date or a word it does not know.
+
+It stays in the file as it is, and the statistics leave it out.</source>
+        <extracomment>%1 is the history file.</extracomment>
+        <translation>L’historique des parties
+%1
+contient une partie que cette version de Zaprion ne peut pas afficher&#xa0;: un temps, une date ou un mot qu’elle ne connaît pas.
+
+Elle reste telle quelle dans le fichier, et les statistiques ne la comptent pas.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The game history
+%1
+holds %n games that this version of Zaprion cannot show: times, dates or words it does not know.
+
+They stay in the file as they are, and the statistics leave them out.</source>
+        <extracomment>%1 is the history file.</extracomment>
+        <translation>
+            <numerusform>L’historique des parties
+%1
+contient %n partie que cette version de Zaprion ne peut pas afficher&#xa0;: un temps, une date ou un mot qu’elle ne connaît pas.
+
+Elle reste telle quelle dans le fichier, et les statistiques ne la comptent pas.</numerusform>
+            <numerusform>L’historique des parties
+%1
+contient %n parties que cette version de Zaprion ne peut pas afficher&#xa0;: des temps, des dates ou des mots qu’elle ne connaît pas.
+
+Elles restent telles quelles dans le fichier, et les statistiques ne les comptent pas.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -465,6 +569,34 @@ Le jeu continue, et Zaprion réessaiera après la prochaine partie.</translation
         <source>Place</source>
         <extracomment>Column: the place the time took among the ten best.</extracomment>
         <translation>Place</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenRow</name>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal: 1</comment>
+        <translation>%1er</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal: 21, 31, 41 ...</comment>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>ordinal: 2, 22, 32 ...</comment>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>ordinal: 3, 23, 33 ...</comment>
+        <translation>%1e</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>ordinal: any other number</comment>
+        <translation>%1e</translation>
     </message>
 </context>
 <context>
@@ -673,18 +805,94 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
         <extracomment>The trend&apos;s axis: the stops counted 1, 2, 3 ... oldest first.</extracomment>
         <translation>Arrêt</translation>
     </message>
+    <message>
+        <source>1 stop slower than %1 is drawn at the top edge</source>
+        <extracomment>A note under the chart&apos;s title; %1 is a time m:ss.hh, the top of the time axis.</extracomment>
+        <translation>1 arrêt plus lent que %1 est dessiné au bord supérieur</translation>
+    </message>
     <message numerus="yes">
-        <source>The last %n stops, oldest first, from %1 to %2; the average of the last %4 is %3.</source>
+        <source>The last %n stops, oldest first, from %1 to %2</source>
+        <extracomment>What a screen reader says of the trend chart. %1 and %2 are times m:ss.hh.</extracomment>
         <translation>
-            <numerusform>Le dernier arrêt, de %1 à %2&#xa0;; la moyenne des %4 derniers est %3.</numerusform>
-            <numerusform>Les %n derniers arrêts, du plus ancien au plus récent, de %1 à %2&#xa0;; la moyenne des %4 derniers est %3.</numerusform>
+            <numerusform>Le dernier arrêt, de %1 à %2</numerusform>
+            <numerusform>Les %n derniers arrêts, du plus ancien au plus récent, de %1 à %2</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The last %n stops, oldest first, from %1 to %2.</source>
+        <source>; the average of the last %n is %1</source>
+        <extracomment>Goes on the screen reader&apos;s description of the trend; %1 is a time m:ss.hh.</extracomment>
         <translation>
-            <numerusform>Le dernier arrêt, de %1 à %2.</numerusform>
-            <numerusform>Les %n derniers arrêts, du plus ancien au plus récent, de %1 à %2.</numerusform>
+            <numerusform>&#xa0;; la moyenne du dernier est %1</numerusform>
+            <numerusform>&#xa0;; la moyenne des %n derniers est %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stops slower than %1 are drawn at the top edge</source>
+        <translation>
+            <numerusform>%n arrêt plus lent que %1 est dessiné au bord supérieur</numerusform>
+            <numerusform>%n arrêts plus lents que %1 sont dessinés au bord supérieur</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WeeksChart</name>
+    <message>
+        <source>Median time of each day</source>
+        <translation>Temps médian de chaque jour</translation>
+    </message>
+    <message>
+        <source>d MMM</source>
+        <extracomment>A day on the weeks chart within one year, as QDate formats it: &quot;5 Mar&quot;.</extracomment>
+        <translation>d MMM</translation>
+    </message>
+    <message>
+        <source>Over the weeks</source>
+        <extracomment>The title of the chart of each day&apos;s median time over the weeks.</extracomment>
+        <translation>Au fil des semaines</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <extracomment>The axis of days on the weeks chart.</extracomment>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>New best</source>
+        <extracomment>The legend&apos;s name for the marks on days a new best time was set.</extracomment>
+        <translation>Nouveau record</translation>
+    </message>
+    <message>
+        <source>Median of the day</source>
+        <extracomment>The legend&apos;s name for the line of each day&apos;s median time.</extracomment>
+        <translation>Médiane du jour</translation>
+    </message>
+    <message>
+        <source>1 day slower than %1 is drawn at the top edge</source>
+        <extracomment>A note under the chart&apos;s title; %1 is a time m:ss.hh, the top of the time axis.</extracomment>
+        <translation>1 jour plus lent que %1 est dessiné au bord supérieur</translation>
+    </message>
+    <message numerus="yes">
+        <source>The median time of each of the %n days with stops, %1 to %2: fastest %3 on %4, slowest %5 on %6, %7 on the last day</source>
+        <extracomment>What a screen reader says of the weeks chart. %1, %2, %4, %6 are days; %3, %5, %7 times.</extracomment>
+        <translation>
+            <numerusform>Le temps médian du seul jour avec des arrêts, %1 à %2&#xa0;: le plus rapide %3 le %4, le plus lent %5 le %6, %7 le dernier jour</numerusform>
+            <numerusform>Le temps médian de chacun des %n jours avec des arrêts, du %1 au %2&#xa0;: le plus rapide %3 le %4, le plus lent %5 le %6, %7 le dernier jour</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>; a new best was set on %1</source>
+        <extracomment>Goes on the screen reader&apos;s description; %1 is a day.</extracomment>
+        <translation>&#xa0;; un nouveau record le %1</translation>
+    </message>
+    <message>
+        <source>; new bests were set on %1</source>
+        <extracomment>Goes on the screen reader&apos;s description; %1 lists days.</extracomment>
+        <translation>&#xa0;; de nouveaux records le %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days slower than %1 are drawn at the top edge</source>
+        <translation>
+            <numerusform>%n jour plus lent que %1 est dessiné au bord supérieur</numerusform>
+            <numerusform>%n jours plus lents que %1 sont dessinés au bord supérieur</numerusform>
         </translation>
     </message>
 </context>
@@ -733,6 +941,15 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
     <message>
         <source>&amp;System Info...</source>
         <translation>Info &amp;système...</translation>
+    </message>
+    <message>
+        <source>The home page could not be opened in a web browser.
+
+Its address is %1</source>
+        <extracomment>%1 is the home page&apos;s web address.</extracomment>
+        <translation>La page d’accueil n’a pas pu être ouverte dans un navigateur web.
+
+Son adresse est %1</translation>
     </message>
 </context>
 <context>

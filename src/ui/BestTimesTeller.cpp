@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "core/shared/FileSafety.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -146,12 +147,57 @@ QString BestTimesTeller::Words(const BestTimesReport& report) {
                    "best times cannot be saved while it cannot be read.")
             .arg(Shown(report.path), Reason(failure));
     }
+    if (!report.keptIn.isEmpty()) {
+        //: %1 is the best-times file, %2 the reason, %3 the file they are kept in.
+        return QCoreApplication::translate(
+                   "BestTimesTeller",
+                   "The best times could not be saved to\n%1\n\nReason: %2\n\n"
+                   "Your new best times are kept beside it, in\n%3\nZaprion saves them as "
+                   "soon as it can, or when it next starts.")
+            .arg(Shown(report.path), SaveReason(failure), Shown(report.keptIn));
+    }
+    //: %1 is the best-times file, %2 the reason.
     return QCoreApplication::translate(
                "BestTimesTeller",
                "The best times could not be saved to\n%1\n\nReason: %2\n\n"
-               "They are kept while Zaprion is running, and Zaprion will try again when they "
-               "next change.")
+               "They are kept while Zaprion is running, and Zaprion will try again to save "
+               "them. Any it still cannot save when it ends are written to its error output.")
         .arg(Shown(report.path), SaveReason(failure));
+}
+
+QString BestTimesTeller::UnsavedWords(const BestTimesFile::Unsaved& unsaved, const QString& path,
+                                      const QString& pendingPath) {
+    const auto lines = [](const std::vector<PendingTime>& entries) {
+        QString text;
+        for (const PendingTime& entry : entries) {
+            text += QStringLiteral("  %1  %2\n")
+                        .arg(QString::fromStdString(FormatTime(entry.time)),
+                             QString::fromStdU16String(platform::FromCodePage(entry.name)));
+        }
+        return text;
+    };
+    QString text;
+    if (!unsaved.keptBeside.empty()) {
+        //: On standard error as the program ends; %1 and %3 are files, %2 the reason. The
+        //: lines that follow list the times and names.
+        text += QCoreApplication::translate(
+                    "BestTimesTeller",
+                    "zaprion: these best times could not be saved to %1 (%2). They are kept "
+                    "in %3 and saved when Zaprion next starts:\n")
+                    .arg(Shown(path), SaveReason(unsaved.failure), Shown(pendingPath)) +
+                lines(unsaved.keptBeside);
+    }
+    if (!unsaved.inMemory.empty()) {
+        //: On standard error as the program ends; %1 is the file, %2 the reason. The lines
+        //: that follow list the times and names.
+        text += QCoreApplication::translate(
+                    "BestTimesTeller",
+                    "zaprion: these best times could not be saved to %1, nor kept for the "
+                    "next start (%2):\n")
+                    .arg(Shown(path), SaveReason(unsaved.failure)) +
+                lines(unsaved.inMemory);
+    }
+    return text;
 }
 
 void BestTimesTeller::operator()(const BestTimesReport& report) {

@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <QThread>
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
@@ -78,12 +80,12 @@ std::string StoredName(const QString& typed) {
     return stored;
 }
 
-HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent)
+HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      table_(table),
-      file_(file),
-      time_(time) {
+      times_(times),
+      time_(time),
+      then_(std::move(then)) {
     setObjectName(QStringLiteral("HiEntry"));
     setWindowTitle(tr("Congratulations!!"));
     setFixedSize(Px(4680), Px(1980));
@@ -104,17 +106,17 @@ HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* pa
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);
     FitCaptionsInRoom(*this, width());
+    connect(playerName_, &QLineEdit::textChanged, this, &HiEntry::KeepDraft);
 
     playerName_->setFocus();
 
-    // Load: the place against the table as the file holds it now; the label keeps its own
-    // name when there is none. The table itself changes only when the entry is stored.
-    file_.Refresh();
-    place_ = table_.FindPlace(time_);
-    if (place_ != 0) {
-        placeText_->setText(PlaceSentence(place_));
-        FitFont(*placeText_, {placeText_->text()});
-    }
+    // Load: the place against the table as the best times know it; the label keeps its own
+    // name when there is none. The file is looked at again meanwhile, since another copy of
+    // the game may have changed it, and the sentence follows.
+    ShowPlace();
+    connect(&times_, &BestTimes::Changed, this, &HiEntry::ShowPlace);
+    times_.Refresh();
+    KeepDraft();
 }
 
 HiEntry::~HiEntry() {
@@ -134,21 +136,46 @@ void HiEntry::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void HiEntry::ShowPlace() {
+    if (stored_) {
+        return;
+    }
+    const int place = times_.PlaceOf(time_);
+    if (place != 0 && place != place_) {
+        placeText_->setText(PlaceSentence(place));
+        FitFont(*placeText_, {placeText_->text()});
+    }
+    place_ = place;
+}
+
+void HiEntry::KeepDraft() {
+    if (!stored_) {
+        times_.SetDraft(BestTimes::Draft{StoredName(playerName_->text()), time_, then_});
+    }
+}
+
 void HiEntry::StoreEntry() {
     if (stored_) {
         return;
     }
     stored_ = true;
+    times_.SetDraft(std::nullopt);
     if (IsAnon(playerName_->text())) {
         playerName_->setText(QString::fromLatin1(kAnon));
     }
-    // Placed against the file as it is at this moment, which another copy of the game may
-    // have changed; the sentence then tells the place the entry really took. A time that
-    // takes no place fills nothing, and the file is still written as OK promises.
-    const TimesFile::Stored stored = file_.StoreEntry(StoredName(playerName_->text()), time_);
-    if (stored.place != 0 && stored.place != place_) {
-        place_ = stored.place;
-        placeText_->setText(PlaceSentence(place_));
-        FitFont(*placeText_, {placeText_->text()});
-    }
+    // Placed against the file as it is when the entry is saved, which another copy of the
+    // game may have changed; a dialog still open then tells the place the entry really took.
+    // A time that takes no place fills nothing, and the file is still written as OK promises.
+    times_.StoreEntry(StoredName(playerName_->text()), time_,
+                      [self = QPointer<HiEntry>(this), then = then_](const StoredEntry& stored) {
+                          if (self != nullptr && self->thread() == QThread::currentThread() &&
+                              stored.place != 0 && stored.place != self->place_) {
+                              self->place_ = stored.place;
+                              self->placeText_->setText(PlaceSentence(stored.place));
+                              FitFont(*self->placeText_, {self->placeText_->text()});
+                          }
+                          if (then) {
+                              then(stored);
+                          }
+                      });
 }

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/SpokenRow.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -45,12 +46,11 @@ bool ConfirmClearTimes(QWidget* parent) {
     return box.exec() == QMessageBox::Yes;
 }
 
-HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
+HiTable::HiTable(BestTimes& times, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      table_(table),
-      file_(file) {
+      times_(times) {
     setObjectName(QStringLiteral("HiTable"));
     //: The table of the ten best times and the names that made them.
     setWindowTitle(tr("Hall of Fame"));
@@ -65,14 +65,15 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     separatorFont.setPointSizeF(9.75);
     separatorFont.setBold(true);
     for (int i = 1; i <= kPlaces; ++i) {
-        const int top = kRowStep * i;
+        // A screen reader reads each place as one line, not as three loose labels.
+        rows_[i] = MakeSpokenRow(hiFrame_, 0, kRowStep * i, 5295, 255);
         nameLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
-        QLabel* separator = MakeLabel(hiFrame_, QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
-                                      3720, top, 375, 255);
+            MakeLabel(rows_[i], QStringLiteral("HName%1").arg(i), "", 120, 0, 3135, 255);
+        QLabel* separator = MakeLabel(rows_[i], QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
+                                      3720, 0, 375, 255);
         separator->setFont(separatorFont);
         timeLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
+            MakeLabel(rows_[i], QStringLiteral("Score%1").arg(i), "", 4080, 0, 1095, 255);
     }
 
     // Built in tab order: "Reset Times" takes the focus.
@@ -85,22 +86,27 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
     FitCaptionsInRoom(*this, width());
 
-    // The table as the file holds it now: another copy of the game may have changed it.
-    file_.Refresh();
+    // The table as the best times know it, and as the file holds it once looked at again:
+    // another copy of the game may have changed it.
     FillRows();
+    connect(&times_, &BestTimes::Changed, this, &HiTable::FillRows);
+    times_.Refresh();
 }
 
 void HiTable::ResetTimesIfConfirmed() {
     if (!ConfirmClearTimes(this)) {
         return;
     }
-    file_.ResetTimes();
-    FillRows();
+    times_.ResetTimes();
 }
 
 void HiTable::FillRows() {
+    const BestTimesTable& table = times_.Table();
     for (int i = 1; i <= kPlaces; ++i) {
-        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
-        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table.names[i])));
+        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table.times[i])));
+        QStringList spoken{OrdinalText(i), nameLabels_[i]->text(), timeLabels_[i]->text()};
+        spoken.removeAll(QString());
+        rows_[i]->setAccessibleName(spoken.join(QStringLiteral(", ")));
     }
 }

@@ -1,95 +1,58 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HistogramChart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QCoreApplication>
-#include <QValueAxis>
 
 #include <algorithm>
 
-namespace {
-
-// Room between two level labels, in widths of a digit.
-constexpr int kLabelGapDigits = 1;
-
-}  // namespace
-
 HistogramChart::HistogramChart(QWidget* parent)
     : StatsChart(parent, "StatHistogram",
-                 QCoreApplication::translate("HistogramChart", "Histogram of stopped times")) {
-    connect(chart(), &QChart::plotAreaChanged, this, &HistogramChart::TurnLabels);
-}
-
-void HistogramChart::TurnLabels(const QRectF& plotArea) {
-    if (across_ == nullptr || across_->count() == 0) {
-        return;
-    }
-    const QFontMetrics metrics(across_->labelsFont());
-    int widest = 0;
-    for (const QString& label : across_->categories()) {
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    }
-    const qreal room = plotArea.width() / across_->count();
-    const int angle =
-        widest + kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')) <= room ? 0 : -90;
-    if (across_->labelsAngle() != angle) {
-        across_->setLabelsAngle(angle);
-    }
-}
+                 QCoreApplication::translate("HistogramChart", "Histogram of stopped times")) {}
 
 // The overflow bar's label ends in "+".
 void HistogramChart::Show(const Histogram& histogram) {
     const HistogramBins& bins = histogram.bins;
-    across_ = nullptr;
+    Picture picture;
     //: The histogram's title: how many games stopped at each time.
-    QChart* drawn = Fresh(QCoreApplication::translate("HistogramChart", "Stopped times"));
-    drawn->legend()->hide();
-    //: Games in which the player stopped the count (not fouls).
-    auto* bars = new QBarSet(QCoreApplication::translate("HistogramChart", "Stops"));
-    QStringList labels;
-    qint64 tallest = 0;
-    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        *bars << static_cast<qreal>(histogram.counts[i]);
-        tallest = std::max(tallest, histogram.counts[i]);
-        const QString edge = TimeText(bins.first + static_cast<int>(i) * bins.width);
-        labels << (static_cast<int>(i) == bins.count ? edge + QLatin1Char('+') : edge);
-    }
-    auto* series = new QBarSeries;
-    series->setBarWidth(0.9);
-    series->append(bars);
-    drawn->addSeries(series);
-    auto* across = new QBarCategoryAxis;
-    across->append(labels);
+    picture.title = QCoreApplication::translate("HistogramChart", "Stopped times");
     //: The histogram's axis of reaction times.
-    StyleAxis(*across, QCoreApplication::translate("HistogramChart", "Time", "reaction time"));
-    drawn->addAxis(across, Qt::AlignBottom);
-    series->attachAxis(across);
-    auto* counts = new QValueAxis;
-    counts->setRange(0, static_cast<qreal>(std::max<qint64>(tallest, 1)));
-    counts->setTickType(QValueAxis::TicksDynamic);
-    counts->setTickAnchor(0);
-    counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
-    counts->setLabelFormat(QStringLiteral("%d"));
-    //: The histogram's axis: how many games stopped in each bar.
-    StyleAxis(*counts, QCoreApplication::translate("HistogramChart", "Stops"));
-    drawn->addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
-    across_ = across;
-    TurnLabels(drawn->plotArea());
+    picture.xTitle = QCoreApplication::translate("HistogramChart", "Time", "reaction time");
+    //: Games in which the player stopped the count (not fouls).
+    picture.yTitle = QCoreApplication::translate("HistogramChart", "Stops");
+    qint64 tallest = 0;
+    const auto count = static_cast<int>(histogram.counts.size());
+    for (int i = 0; i < count; ++i) {
+        picture.bars.push_back(static_cast<double>(histogram.counts[i]));
+        tallest = std::max(tallest, histogram.counts[i]);
+        const QString edge = TimeText(bins.first + i * bins.width);
+        picture.xTicks.push_back({static_cast<double>(i), i == bins.count ? edge + '+' : edge});
+    }
+    picture.lastBarApart = bins.overflow;
+    picture.xLow = -0.5;
+    picture.xHigh = count - 0.5;
+    const int step = RoundStep(static_cast<double>(tallest) / 4);
+    picture.yHigh = static_cast<double>((std::max<qint64>(tallest, 1) + step - 1) / step * step);
+    for (int value = 0; value <= picture.yHigh; value += step) {
+        picture.yTicks.push_back({static_cast<double>(value), QString::number(value)});
+    }
 
-    setAccessibleDescription(
-        bins.overflow
-            //: What a screen reader says of the chart. %1, %2, %3 are times m:ss.hh.
-            ? QCoreApplication::translate(
-                  "HistogramChart", "%n bars from %1, each %2 wide, and one for %3 and slower.",
-                  nullptr, bins.count)
-                  .arg(TimeText(bins.first), TimeText(bins.width),
-                       TimeText(bins.first + bins.count * bins.width))
-            //: What a screen reader says of the chart. %1, %2 are times m:ss.hh.
-            : QCoreApplication::translate("HistogramChart", "%n bars from %1, each %2 wide.",
-                                          nullptr, bins.count)
-                  .arg(TimeText(bins.first), TimeText(bins.width)));
+    //: What a screen reader says of the histogram. %1 and %2 are times m:ss.hh.
+    QString description =
+        QCoreApplication::translate("HistogramChart", "%n bars from %1, each %2 wide", nullptr,
+                                    bins.count)
+            .arg(TimeText(bins.first), TimeText(bins.width));
+    if (bins.overflow) {
+        //: Goes on the screen reader's description of the histogram; %1 is a time m:ss.hh.
+        description += QCoreApplication::translate("HistogramChart", ", and one for %1 and slower")
+                           .arg(TimeText(bins.first + bins.count * bins.width));
+    }
+    // The counts themselves, which no one can read off bars they cannot see.
+    QStringList counts;
+    for (int i = 0; i < count; ++i) {
+        counts << QStringLiteral("%1: %2").arg(picture.xTicks[i].text).arg(histogram.counts[i]);
+    }
+    //: Ends the screen reader's description of the histogram; %1 lists "time: count" pairs.
+    description += QCoreApplication::translate("HistogramChart", ". Stops from each time: %1.")
+                       .arg(counts.join(QStringLiteral(", ")));
+    Draw(std::move(picture), description);
 }

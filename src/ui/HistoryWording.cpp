@@ -13,7 +13,10 @@ QString Shown(const QString& path) {
 }  // namespace
 
 QString HistoryFailureText(const Failure& failure) {
-    QString reason = QString::fromStdString(failure.reason);
+    // SQLite calls most of a full disk's refusals a "disk I/O error".
+    QString reason = failure.cause == Failure::Cause::DiskFull
+                         ? QCoreApplication::translate("HistoryWording", "the disk is full")
+                         : QString::fromStdString(failure.reason);
     const QString file = Shown(failure.file);
     switch (failure.step) {
         case Failure::Step::ChooseFolder:
@@ -56,6 +59,19 @@ QString HistoryFailureText(const Failure& failure) {
     return reason;
 }
 
+QString LeftOutNotice(qint64 rows) {
+    const int count = static_cast<int>(rows);
+    return count == 1 ? QCoreApplication::translate(
+                            "HistoryWording",
+                            "One game in the history is left out of these figures: this version "
+                            "of Zaprion cannot show it.")
+                      : QCoreApplication::translate(
+                            "HistoryWording",
+                            "%n games in the history are left out of these figures: this version "
+                            "of Zaprion cannot show them.",
+                            nullptr, count);
+}
+
 QString ReadOnlyNotice(const ReadOnlyHistory& readOnly) {
     if (readOnly.why == ReadOnlyHistory::Why::NewerVersion) {
         return QCoreApplication::translate(
@@ -63,6 +79,11 @@ QString ReadOnlyNotice(const ReadOnlyHistory& readOnly) {
             "New games are not recorded: a newer version of Zaprion wrote this "
             "history, and this version only reads it.");
     }
+    if (readOnly.why == ReadOnlyHistory::Why::DiskFull) {
+        return QCoreApplication::translate("HistoryWording",
+                                           "New games are not recorded: the disk is full.");
+    }
+    //: %1 is the system's reason.
     return QCoreApplication::translate(
                "HistoryWording", "New games are not recorded: the history cannot be written (%1).")
         .arg(readOnly.reason);
@@ -93,6 +114,26 @@ QString HistoryNewsText(const HistoryNews& news) {
             return QCoreApplication::translate(
                        "HistoryWording", "The game history\n%1\nis shown but not written to.\n\n%2")
                 .arg(Shown(news.path), news.readOnly ? ReadOnlyNotice(*news.readOnly) : QString());
+        case HistoryNews::Kind::RowsLeftOut: {
+            const auto rows = static_cast<int>(news.rowsLeftOut);
+            if (news.rowsLeftOut == 1) {
+                //: %1 is the history file.
+                return QCoreApplication::translate(
+                           "HistoryWording",
+                           "The game history\n%1\nholds one game that this version of Zaprion "
+                           "cannot show: a time, a date or a word it does not know.\n\n"
+                           "It stays in the file as it is, and the statistics leave it out.")
+                    .arg(Shown(news.path));
+            }
+            //: %1 is the history file.
+            return QCoreApplication::translate(
+                       "HistoryWording",
+                       "The game history\n%1\nholds %n games that this version of Zaprion "
+                       "cannot show: times, dates or words it does not know.\n\n"
+                       "They stay in the file as they are, and the statistics leave them out.",
+                       nullptr, rows)
+                .arg(Shown(news.path));
+        }
         case HistoryNews::Kind::NotRecorded:
             break;
     }

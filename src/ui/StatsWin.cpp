@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,11 +23,13 @@
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
 #include "ui/RecentGamesModel.h"
 #include "ui/Toolkit.h"
 #include "ui/TrendChart.h"
+#include "ui/WeeksChart.h"
 
 namespace {
 
@@ -127,8 +130,10 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     chartLayout->setContentsMargins(0, 0, 0, 0);
     histogram_ = new HistogramChart(chartRow);
     trend_ = new TrendChart(chartRow);
+    weeks_ = new WeeksChart(chartRow);
     chartLayout->addWidget(histogram_);
     chartLayout->addWidget(trend_);
+    chartLayout->addWidget(weeks_);
     chartsNote_ = new QLabel(charts_);
     chartsNote_->setObjectName(QStringLiteral("StatChartsNote"));
     chartsNote_->setAlignment(Qt::AlignCenter);
@@ -202,8 +207,16 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     }
     readOnly_->setVisible(store_.ReadOnly().has_value());
 
+    // How many rows of the history this version cannot show, when there are any.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("StatLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(leftOut_);
     layout->addWidget(readOnly_);
     layout->addLayout(buttons_);
 
@@ -269,6 +282,11 @@ void StatsWin::Refresh() {
         value->setAccessibleDescription(value->text());
     }
 
+    if (figures.leftOut > 0) {
+        leftOut_->setText(LeftOutNotice(figures.leftOut));
+    }
+    leftOut_->setVisible(figures.leftOut > 0);
+
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);
     cmdClear_->setEnabled(any && !store_.ReadOnly());
@@ -293,6 +311,13 @@ void StatsWin::Refresh() {
 
     histogram_->Show(HistogramOf(snapshot->stopTimes));
     trend_->Show(snapshot->lastStops);
+    const Result<std::vector<DayTimes>> days = store_.StopsByDay(now.timeZone());
+    const std::vector<DayMedian> medians = days ? DailyMedians(*days) : std::vector<DayMedian>{};
+    // The other charts stand on their own when the days could not be read.
+    weeks_->setVisible(!medians.empty());
+    if (!medians.empty()) {
+        weeks_->Show(medians);
+    }
 }
 
 void StatsWin::ExportCsv() {
@@ -304,19 +329,19 @@ void StatsWin::ExportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const auto games = store_.AllGames();
-    if (!games) {
-        ShowMessage(
-            this,
-            tr("The game history could not be read:\n%1").arg(HistoryFailureText(games.Error())));
+    CsvExportDialog exporting(QFileInfo(store_.Path()).absolutePath(), path, this);
+    const Result<ExportEnd> exported = exporting.Run();
+    if (exported) {
         return;
     }
-    const Result<void> exported = ExportGamesCsv(path, *games);
-    if (!exported) {
-        ShowMessage(this,
-                    tr("The history could not be exported to\n%1\n\nReason: %2")
-                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
+    if (exported.Error().file == store_.Path()) {
+        ShowMessage(this, tr("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(exported.Error())));
+        return;
     }
+    ShowMessage(this,
+                tr("The history could not be exported to\n%1\n\nReason: %2")
+                    .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {

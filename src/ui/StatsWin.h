@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Statistics window: figures, a histogram and a trend of the stopped times, and the recent
+// The Statistics window: figures, a histogram, a trend and the daily medians of the stopped
+// times, and the recent
 // games, all from the game history; it exports the history as CSV and clears it.
 #pragma once
 
@@ -19,6 +20,7 @@ class QStackedWidget;
 class QTableView;
 class RecentGamesModel;
 class TrendChart;
+class WeeksChart;
 
 class StatsWin : public QDialog {
     Q_OBJECT
@@ -67,10 +69,12 @@ private:
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* readOnly_ = nullptr;
+    QLabel* leftOut_ = nullptr;
     QStackedWidget* charts_ = nullptr;
     QLabel* chartsNote_ = nullptr;
     HistogramChart* histogram_ = nullptr;
     TrendChart* trend_ = nullptr;
+    WeeksChart* weeks_ = nullptr;
     QTableView* table_ = nullptr;
     RecentGamesModel* games_ = nullptr;
     QPushButton* cmdExport_ = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Toolkit.h"
 
+#include "ui/ImageStore.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -18,6 +20,8 @@
 #include <QWindow>
 #include <cmath>
 #include <optional>
+
+#include "ui/MenuBarHighlight.h"
 
 namespace {
 
@@ -224,7 +228,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    QApplication::setWindowIcon(AppIcon());
     // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
     // cut the captions off.
     QFont font = QApplication::font();
@@ -385,6 +389,7 @@ void KeepInPlace(QWidget& window) {
 }
 
 void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    HighlightKeyboardMenu(menuBar);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
     QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
         // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the

@@ -57,8 +57,7 @@ void MakeInfoLabel(QLabel& label, bool wrap) {
 // spot is in the picture's device-independent pixels, except that the X11 backend hands it to
 // the server unscaled, so there it must name the pixel of the drawn picture.
 QCursor HandCursor(qreal devicePixelRatio) {
-    const QPixmap hand =
-        RenderSvg(QStringLiteral(":/art/hand.svg"), QSize(32, 32), devicePixelRatio);
+    const QPixmap hand = ArtPixmap(QStringLiteral("hand"), QSize(32, 32), devicePixelRatio);
     const qreal scale =
         QGuiApplication::platformName() == QLatin1String("xcb") ? devicePixelRatio : 1.0;
     return QCursor(hand, static_cast<int>(kHandHotSpot.x() * scale),
@@ -120,7 +119,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     infoLogo_ = MakeLabel(this, "InfoLogo", QString(), 120, 480, 1680, 1665);
     infoLogo_->setAccessibleName(tr("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
-    ShowPicture(*infoLogo_, SvgIcon({QStringLiteral(":/art/logo.svg")}), QSize(112, 111));
+    ShowPicture(*infoLogo_, ArtIcon({QStringLiteral("logo")}), QSize(112, 111));
 
     // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
     closeAbout_ =
@@ -162,7 +161,13 @@ void ZaprAboutW::UnhighlightLink() {
 }
 
 void ZaprAboutW::OpenHomePage() {
-    openDocument_(HomePageAddress());
+    const std::string address = HomePageAddress();
+    if (!openDocument_(address)) {
+        //: %1 is the home page's web address.
+        ShowMessage(this, tr("The home page could not be opened in a web browser.\n\n"
+                             "Its address is %1")
+                              .arg(QString::fromStdString(address)));
+    }
 }
 
 void ZaprAboutW::OpenSystemInfo() {

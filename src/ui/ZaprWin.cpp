@@ -16,6 +16,7 @@
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
+#include "ui/ImageStore.h"
 #include "ui/StatsWin.h"
 #include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
@@ -72,10 +73,9 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-                 GameTimer::Clock clock, HistoryRecorder* history)
-    : table_(table),
-      file_(file),
+ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
+                 HistoryRecorder* history)
+    : times_(times),
       history_(history),
       systemClock_(!clock),
 #ifdef Q_OS_WIN
@@ -86,10 +86,10 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
 #endif
       clock_(clock ? std::move(clock) : GameTimer::Clock(MonotonicNanoseconds)),
       gameTimer_(nullptr, clock_),
-      rules_(table, random) {
+      rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
     connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
@@ -100,7 +100,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     // Load.
     ShowLight(LightLook::Red);
     ShowTarget(TargetLook::StartNewGame);
-    file_.LoadTimes();
+    times_.Load();
 
     // The client area opens at its fixed place on the screen, below the menu bar, unless that
     // would put part of the window off the screen.
@@ -197,6 +197,28 @@ void ZaprWin::PressTarget() {
     JudgePress(PressInput::Mouse, MomentOfPress(0, clock_()));
 }
 
+// A held key is one press: its repeats reach neither the game nor the button, whatever the
+// game's state, so they can never start, foul or stop one.
+bool ZaprWin::HeldKeyRepeats(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return &&
+                key->key() != Qt::Key_Enter) {
+                return false;
+            }
+            return event->type() == QEvent::KeyPress ? !heldKeys_.Pressed(*key)
+                                                     : !heldKeys_.Released(*key);
+        }
+        case QEvent::FocusOut:
+            heldKeys_.Forget();
+            return false;
+        default:
+            return false;
+    }
+}
+
 bool ZaprWin::TakePress(QEvent* event) {
     const GameState state = rules_.State();
     if (state != GameState::Waiting && state != GameState::Counting) {
@@ -219,9 +241,6 @@ bool ZaprWin::TakePress(QEvent* event) {
                 input = PressInput::Enter;
             } else {
                 return false;
-            }
-            if (key->isAutoRepeat()) {
-                return true;  // a held key presses once
             }
             break;
         }
@@ -258,11 +277,16 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     const std::optional<ScreenReport> report = systemClock_ ? presented_.Report() : std::nullopt;
     lastOnset_ = OnsetOfGreen(report, greenSetNs_, flushNs_, clock_());
     const std::optional<Ticks> time = ReactionTicks(press.ns, lastOnset_.ns);
-    // Queued for the history's own thread: the stop and the dialogs never wait for it.
-    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
+    // Queued for the history's own thread: the stop and the dialogs never wait for it. A time
+    // that takes a place is recorded with the place the best-times file gives it.
+    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, 0)
                            : GameRecord::Foul(input, press.timing);
     game.onset = lastOnset_.source;
-    Record(game);
+    if (time && times_.PlaceOf(*time) > 0) {
+        placedGame_ = game;
+    } else {
+        Record(game);
+    }
     CarryOut(rules_.PressJudged(time));
 }
 
@@ -274,7 +298,7 @@ void ZaprWin::Record(const GameRecord& game) {
 
 bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hitBtn_) {
-        return TakePress(event);
+        return HeldKeyRepeats(event) || TakePress(event);
     }
     if (watched == zaprLight_ && event->type() == QEvent::Paint) {
         greenPainted_ = greenPainted_ || greenSetNs_ != 0;
@@ -319,7 +343,7 @@ void ZaprWin::ShowHowToPlay() {
 }
 
 void ZaprWin::ShowBestTimes() {
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    ShowCentredModal<HiTable>(*this, times_);
 }
 
 void ZaprWin::ShowStatistics() {
@@ -334,7 +358,7 @@ void ZaprWin::ShowStatistics() {
 
 void ZaprWin::ClearBestTimes() {
     if (ConfirmClearTimes(this)) {
-        file_.ResetTimes();
+        times_.ResetTimes();
     }
 }
 
@@ -366,6 +390,15 @@ void ZaprWin::CarryOut(const Commands& commands) {
             },
             command);
     }
+    if (!GameUnderWay()) {
+        emit Idle();
+    }
+}
+
+bool ZaprWin::GameUnderWay() const {
+    const GameState state = rules_.State();
+    return state == GameState::Waiting || state == GameState::Counting ||
+           state == GameState::FoulPause;
 }
 
 void ZaprWin::ShowTarget(TargetLook look) {
@@ -387,7 +420,18 @@ void ZaprWin::ShowLight(LightLook look) {
 
 // The rules have returned; presses meanwhile find them in the result state and are ignored.
 void ZaprWin::ShowResult(Ticks time) {
-    ShowCentredModal<HiEntry>(*this, table_, file_, time);
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    GameRecord game =
+        placedGame_.value_or(GameRecord::Stop(time, lastPress_.input, lastPress_.timing, 0));
+    placedGame_.reset();
+    // Told once the entry is saved, or at the end when the program is ended first: the
+    // history is there as long as the best times are.
+    BestTimes::Done record = [history = history_, game](const StoredEntry& stored) mutable {
+        if (history != nullptr) {
+            game.place = stored.place;
+            history->Record(game);
+        }
+    };
+    ShowCentredModal<HiEntry>(*this, times_, time, std::move(record));
+    ShowCentredModal<HiTable>(*this, times_);
     CarryOut(rules_.ResultShown());
 }

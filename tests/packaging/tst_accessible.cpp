@@ -90,7 +90,8 @@ private slots:
         } else if (dialog == QLatin1String("HowTo")) {
             shown = std::make_unique<HowTo>(win.get());
         } else {
-            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) {}, win.get());
+            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) { return true; },
+                                                 win.get());
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

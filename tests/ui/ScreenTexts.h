@@ -9,8 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -30,6 +28,7 @@
 
 #include <optional>
 
+#include "ui/StatsChart.h"
 #include "ui/Toolkit.h"
 #include "ui/Translations.h"
 
@@ -143,20 +142,28 @@ inline bool IsQtOwn(const QWidget& widget) {
     return qobject_cast<const QDialogButtonBox*>(widget.parentWidget()) != nullptr;
 }
 
-inline void CheckChart(TextTrouble& trouble, QChartView& view) {
-    QChart* chart = view.chart();
-    CheckWords(trouble, view, chart->title(), QStringLiteral("title"));
-    if (QFontMetrics(chart->titleFont()).horizontalAdvance(chart->title()) > view.width()) {
-        trouble.cut << Where(view) + QStringLiteral(" title: ") + chart->title();
+// The charts paint their words themselves: the title on one bold line, the note wrapped under
+// it, the axes' titles and the legend's names.
+inline void CheckChart(TextTrouble& trouble, StatsChart& chart) {
+    const StatsChart::Picture& picture = chart.Drawn();
+    CheckWords(trouble, chart, picture.title, QStringLiteral("title"));
+    QFont bold = chart.font();
+    bold.setBold(true);
+    if (QFontMetrics(bold).horizontalAdvance(picture.title) > chart.width()) {
+        trouble.cut << Where(chart) + QStringLiteral(" title: ") + picture.title;
     }
-    for (QAbstractAxis* axis : chart->axes()) {
-        if (!axis->titleText().isEmpty()) {
-            CheckWords(trouble, view, axis->titleText(), QStringLiteral("axis"));
+    const QString words[] = {picture.note, picture.xTitle, picture.yTitle};
+    for (const QString& text : words) {
+        if (!text.isEmpty()) {
+            CheckWords(trouble, chart, text, QStringLiteral("chart"));
         }
     }
-    for (QAbstractSeries* series : chart->series()) {
-        if (chart->legend()->isVisible()) {
-            CheckWords(trouble, view, series->name(), QStringLiteral("legend"));
+    if (picture.legend) {
+        for (const StatsChart::Line& line : picture.lines) {
+            CheckWords(trouble, chart, line.name, QStringLiteral("legend"));
+        }
+        if (!picture.marks.empty()) {
+            CheckWords(trouble, chart, picture.marksName, QStringLiteral("legend"));
         }
     }
 }
@@ -242,7 +249,7 @@ inline TextTrouble CheckShownTexts(QWidget& window) {
                                QStringLiteral("cell"));
                 }
             }
-        } else if (auto* chart = qobject_cast<QChartView*>(widget)) {
+        } else if (auto* chart = qobject_cast<StatsChart*>(widget)) {
             CheckChart(trouble, *chart);
         }
     }

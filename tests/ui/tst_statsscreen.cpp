@@ -4,7 +4,6 @@
 // the available area with every button on it and unshrunk, centred over the main window where
 // that fits, and with the charts shown.
 #include <QApplication>
-#include <QChartView>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
@@ -81,8 +80,7 @@ private slots:
                     shrunk << button->text();
                 }
             }
-            chartsShown =
-                FindChild<QChartView>(dialog, QStringLiteral("StatHistogram"))->isVisible();
+            chartsShown = FindChild<QWidget>(dialog, QStringLiteral("StatHistogram"))->isVisible();
             trouble = CheckShownTexts(dialog);
         }};
         win->ShowStatistics();

@@ -101,14 +101,14 @@ private slots:
         BestTimesTable table;
         MemoryTimesFile file(table);
         FakeRandom random;
-        ZaprWin win(table, file, random);
+        ZaprWin win(file, random);
         HowTo howTo;
-        ZaprAboutW about([] {}, [](const std::string&) {});
+        ZaprAboutW about([] {}, [](const std::string&) { return true; });
         // The longest place sentence: tenth.
         table.times.fill(0);
         table.times[kPlaces] = 100;
-        HiEntry entry(table, file, 99);
-        HiTable hallOfFame(table, file);
+        HiEntry entry(file, 99);
+        HiTable hallOfFame(file);
 
         auto button = [](QWidget& window, const char* name) {
             auto* b = window.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -195,6 +195,38 @@ private slots:
         QCOMPARE(told, 0);
     }
 
+    // Another copy saved better times while the name was typed: the history has the place
+    // the entry took in the file, where the Hall of Fame shows it, not the place at the press.
+    void historyRecordsThePlaceTheSaveGave() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        HistoryRecorder history(folder.path(), [](const HistoryNews&) {});
+        CloseWindow();
+        OpenWindow(nullptr, &history);
+        random.next = 0.0f;
+        Click();
+        Advance(250);
+        Advance(120);
+        ModalScript dialogs{[this](QDialog&) {
+                                for (const Ticks other : {Ticks{5}, Ticks{3}}) {
+                                    table.MakeRoom(1);
+                                    table.names[1] = "Other";
+                                    table.times[1] = other;
+                                }
+                            },
+                            [](QDialog&) {}};
+        Click();
+        QCOMPARE(dialogs.handled, 2);
+        QCOMPARE(table.times[3], Ticks{12});
+        QVERIFY(history.Flush());
+        HistoryStore store(folder.path(), HistoryStore::Check::None);
+        const auto games = store.AllGames();
+        QVERIFY(games.HasValue());
+        QCOMPARE(games->size(), std::size_t{1});
+        QCOMPARE(games->at(0).ticks, std::optional<Ticks>(12));
+        QCOMPARE(games->at(0).place, 3);
+    }
+
     void clearTimesAnsweredNoKeepsTheTable() {
         table.times[10] = 100;
         const BestTimesTable before = table;

@@ -67,6 +67,7 @@ void HistoryRecorder::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    interrupt_.Interrupt();
     wake_.notify_all();
     worker_->wait();
 }
@@ -103,10 +104,14 @@ void HistoryRecorder::Work() {
         ReportOnOwnThread(news);
     };
     std::unique_ptr<HistoryStore> store;
-    // Each opening tells what it found wrong with the file.
+    // Each opening tells what it found wrong with the file; once stopping, there is no time
+    // for a check, only for the games.
     auto open = [&] {
         store.reset();
-        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::Integrity);
+        const bool stopping = interrupt_.Interrupted();
+        store = std::make_unique<HistoryStore>(
+            folder_, stopping ? HistoryStore::Check::None : HistoryStore::Check::Integrity,
+            &interrupt_);
         if (store->Damaged()) {
             report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
@@ -115,7 +120,8 @@ void HistoryRecorder::Work() {
         if (told) {
             return;
         }
-        if (store->ReadOnly()) {
+        // A full disk may have room again for the next game: that is no read-only history.
+        if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
             report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
         } else {
             report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
@@ -124,8 +130,14 @@ void HistoryRecorder::Work() {
     open();
     if (!store->IsOpen()) {
         reportFailure(store->Opened().Error());
-    } else if (store->ReadOnly()) {
+    } else if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
         reportFailure({});
+    }
+    // Told once a run, at the start: the rows stay, and every figure leaves them out.
+    if (store->RowsLeftOut() > 0) {
+        HistoryNews news{HistoryNews::Kind::RowsLeftOut, store->Path(), {}, {}, {}};
+        news.rowsLeftOut = store->RowsLeftOut();
+        ReportOnOwnThread(news);
     }
     AddPending(*store);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,8 @@ struct HistoryAggregates {
     qint64 todayTickSum = 0;
     // The latest kTrendLength stops, oldest first.
     std::vector<Ticks> lastStops;
+    // Rows this version cannot show (values out of range, unknown words), in none of the above.
+    qint64 leftOut = 0;
 
     bool operator==(const HistoryAggregates&) const = default;
 };
@@ -59,6 +62,8 @@ struct HistoryFigures {
     std::optional<double> recentAverage;
     std::optional<double> todayAverage;
     qint64 todayStops = 0;
+    // Rows of the history left out of every figure: this version cannot show them.
+    qint64 leftOut = 0;
 };
 
 HistoryFigures ComputeFigures(const HistoryAggregates& aggregates);
@@ -79,6 +84,13 @@ struct HistogramBins {
 // nearer, in bars of a round width (1, 2 or 5 x 10^k ticks); slower stops share the overflow
 // bar, so a few distracted games do not flatten the rest.
 HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes);
+
+// Tukey's upper fence as the histogram takes it, rounded up; none without stops.
+std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes);
+// The same for times in any order, for a chart that must not let one slow stop flatten the rest;
+// none for fewer than kFewestForFence times, whose quartiles say little.
+inline constexpr int kFewestForFence = 8;
+std::optional<Ticks> UpperFence(std::vector<Ticks> times);
 
 struct Histogram {
     HistogramBins bins;
@@ -107,3 +119,40 @@ struct TimeRange {
 // The calendar day that holds `moment`, in the time zone `moment` is given in (the local time
 // for QDateTime::currentDateTime()), which may be 23 or 25 hours long.
 TimeRange DayOf(const QDateTime& moment);
+
+// One local day's stopped times, each once, fastest first, with its count.
+struct DayTimes {
+    QDate day;
+    std::vector<TimeCount> times;
+
+    bool operator==(const DayTimes&) const = default;
+};
+
+// What the chart over the weeks shows for one day that has stops.
+struct DayMedian {
+    QDate day;
+    // In ticks.
+    double median = 0;
+    // A stop that day was faster than every stop on the days before it (the first day's best
+    // is one).
+    bool newBest = false;
+
+    bool operator==(const DayMedian&) const = default;
+};
+
+// Days in order, each once; days with no stops are left out.
+std::vector<DayMedian> DailyMedians(const std::vector<DayTimes>& days);
+
+// A stretch of time over which `zone` keeps one offset from UTC, so that a query turns its
+// moments into local days with one addition.
+struct OffsetSpan {
+    qint64 fromUtcMs = 0;
+    qint64 toUtcMs = 0;
+    int offsetSeconds = 0;
+
+    bool operator==(const OffsetSpan&) const = default;
+};
+
+// The spans that cover [fromUtcMs, toUtcMs), split at each change of `zone`'s offset
+// (daylight saving, a new rule), in order.
+std::vector<OffsetSpan> OffsetSpans(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs);

@@ -3,13 +3,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "core/shared/FileSafety.h"
@@ -22,6 +28,12 @@ constexpr int kSqliteNotADatabase = 26;
 // ... and for a file another connection holds.
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+
+// The latest moment a finished game may carry: the end of year 9999, the last a date of four
+// digits can show.
+constexpr qint64 kLatestFinishUtcMs = 253402300799999;
+// Virtual machine steps between two looks at the interrupt flag: well under a millisecond.
+constexpr int kInterruptCheckSteps = 1000;
 
 // Version 1's table; later steps change it with ALTER TABLE, so that a file of any earlier
 // version takes the same path.
@@ -62,6 +74,54 @@ bool IsDamage(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+// The connection's own SQLite handle, for what Qt's driver does not offer.
+sqlite3* Handle(const QSqlDatabase& db) {
+    if (!db.isValid() || db.driver() == nullptr) {
+        return nullptr;
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// SQLite says "disk I/O error" for most writes a full disk refuses; the system's own error
+// behind it tells.
+bool IsDiskFull(const QSqlError& error, sqlite3* handle) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok) {
+        return false;
+    }
+    if (code == SQLITE_FULL) {
+        return true;
+    }
+    if ((code != SQLITE_IOERR && code != SQLITE_CANTOPEN) || handle == nullptr) {
+        return false;
+    }
+#ifdef ZAPRION_SQLITE_DIRECT
+    const int system = sqlite3_system_errno(handle);
+    return system == ENOSPC || system == EDQUOT || system == EFBIG;
+#else
+    return false;
+#endif
+}
+
+int StopWhenAsked(void* interrupt) {
+    return static_cast<const CheckInterrupt*>(interrupt)->Interrupted() ? 1 : 0;
+}
+
+// A word of the given kinds, quoted for SQL; the names are our own plain words.
+template <class Kind>
+QString WordsOf(std::initializer_list<Kind> kinds, QString (*name)(Kind)) {
+    QStringList quoted;
+    for (const Kind kind : kinds) {
+        quoted << QLatin1Char('\'') + name(kind) + QLatin1Char('\'');
+    }
+    return quoted.join(QStringLiteral(", "));
 }
 
 bool IsBusy(const QSqlError& error) {
@@ -170,9 +230,35 @@ private:
 
 }  // namespace
 
-HistoryStore::HistoryStore(const QString& folder, Check check)
+void CheckInterrupt::Interrupt() {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+#ifdef ZAPRION_SQLITE_DIRECT
+    if (watched_ != nullptr) {
+        sqlite3_interrupt(watched_);
+    }
+#endif
+}
+
+bool CheckInterrupt::Interrupted() const {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
+}
+
+void CheckInterrupt::Watch(sqlite3* connection) {
+    std::lock_guard lock(mutex_);
+    watched_ = connection;
+}
+
+void CheckInterrupt::Unwatch() {
+    std::lock_guard lock(mutex_);
+    watched_ = nullptr;
+}
+
+HistoryStore::HistoryStore(const QString& folder, Check check, CheckInterrupt* interrupt)
     : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
-      connectionName_(NextConnectionName()) {
+      connectionName_(NextConnectionName()),
+      interrupt_(interrupt) {
     opened_ = Open(folder, check);
     if (!opened_) {
         Disconnect();
@@ -184,7 +270,11 @@ HistoryStore::~HistoryStore() {
 }
 
 Failure HistoryStore::Failed(Failure::Step step, const QSqlError& error) const {
-    return Failed(step, Reason(error));
+    Failure failure = Failed(step, Reason(error));
+    if (IsDiskFull(error, Handle(db_))) {
+        failure.cause = Failure::Cause::DiskFull;
+    }
+    return failure;
 }
 
 Failure HistoryStore::Failed(Failure::Step step, const QString& reason) const {
@@ -199,6 +289,14 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
     const FileKind kind = KindOf(path_);
     if (kind != FileKind::Missing && kind != FileKind::Regular) {
         return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
+    }
+    // SQLite opens these by name beside the file, following a link just the same.
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        const QString companion = path_ + QLatin1String(suffix);
+        const FileKind companionKind = KindOf(companion);
+        if (companionKind != FileKind::Missing && companionKind != FileKind::Regular) {
+            return Failure{Failure::Step::CheckKind, companion, KindName(companion)};
+        }
     }
     if (kind == FileKind::Regular) {
         QFile probe(path_);
@@ -241,7 +339,80 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
             }
         }
     }
-    return PrepareSchema();
+    if (Result<void> prepared = PrepareSchema(); !prepared) {
+        return prepared;
+    }
+    // A later version's rows are its own to judge; a file of this version is told about.
+    if (check == Check::Integrity && !readOnly_) {
+        const Result<qint64> leftOut = CountLeftOut();
+        if (!leftOut) {
+            return leftOut.Error();
+        }
+        rowsLeftOut_ = *leftOut;
+    }
+    return {};
+}
+
+bool HistoryStore::WatchInterrupt(bool on) {
+#ifndef ZAPRION_SQLITE_DIRECT
+    // Without the driver's own library at hand (the Windows build), the check runs to its end.
+    return !on || interrupt_ == nullptr || !interrupt_->Interrupted();
+#endif
+    sqlite3* handle = Handle(db_);
+    if (interrupt_ == nullptr || handle == nullptr) {
+        return true;
+    }
+    if (!on) {
+        interrupt_->Unwatch();
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        return true;
+    }
+    interrupt_->Watch(handle);
+    // SQLite's interrupt reaches only a statement already running; the progress handler
+    // catches one that was about to start.
+    sqlite3_progress_handler(handle, kInterruptCheckSteps, StopWhenAsked, interrupt_);
+    return !interrupt_->Interrupted();
+}
+
+QString HistoryStore::Readable() const {
+    const QString inputs =
+        WordsOf({PressInput::Mouse, PressInput::Space, PressInput::Enter}, &InputName);
+    const QString timings = WordsOf({PressTiming::EventStamp, PressTiming::Arrival}, &TimingName);
+    const QString onsets =
+        WordsOf({OnsetSource::Flushed, OnsetSource::Presented, OnsetSource::Drawn}, &OnsetName);
+    // typeof() first: SQLite compares a text or a real with a number without complaint.
+    QString readable =
+        QStringLiteral(
+            "typeof(finished_utc) = 'integer' AND finished_utc BETWEEN 0 AND %1"
+            " AND input IN (%2) AND timing IN (%3) AND typeof(place) = 'integer'"
+            " AND ((outcome = '%4' AND typeof(ticks) = 'integer' AND ticks BETWEEN 0 AND %5"
+            " AND place BETWEEN 0 AND %6) OR (outcome = '%7' AND ticks IS NULL AND place = 0))")
+            .arg(kLatestFinishUtcMs)
+            .arg(inputs, timings, OutcomeName(GameOutcome::Stop))
+            .arg(kMaxTicks)
+            .arg(kPlaces)
+            .arg(OutcomeName(GameOutcome::Foul));
+    if (version_ >= 2) {
+        readable += QStringLiteral(" AND onset IN (%1)").arg(onsets);
+    }
+    // NULL in any column makes the whole NULL; IS 1 makes that false.
+    return QStringLiteral("((%1) IS 1)").arg(readable);
+}
+
+Result<qint64> HistoryStore::CountLeftOut() {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    const bool counted =
+        WatchInterrupt(true) &&
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM games WHERE NOT %1").arg(Readable())) &&
+        query.next();
+    WatchInterrupt(false);
+    if (!counted) {
+        return query.lastError().isValid()
+                   ? Failed(Failure::Step::Read, query.lastError())
+                   : Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+    }
+    return query.value(0).toLongLong();
 }
 
 Result<void> HistoryStore::Connect() {
@@ -277,15 +448,36 @@ Result<QString> HistoryStore::Damage() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     QString firstProblem;
+    // A row that breaks a CHECK or NOT NULL constraint is a row, not a damaged file: the check
+    // leaves CHECK constraints alone while this is on, and names NOT NULL ones as such.
+    const auto constraintsChecked = [this](bool on) {
+        QSqlQuery(db_).exec(
+            QStringLiteral("PRAGMA ignore_check_constraints = %1").arg(on ? "OFF" : "ON"));
+    };
+    constraintsChecked(false);
+    if (!WatchInterrupt(true)) {
+        WatchInterrupt(false);
+        constraintsChecked(true);
+        return Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+    }
     if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
         while (query.next()) {
             const QString row = query.value(0).toString();
-            if (row != QLatin1String("ok") && firstProblem.isEmpty()) {
+            const bool constraint = row.startsWith(QLatin1String("NULL value in ")) ||
+                                    row.startsWith(QLatin1String("CHECK constraint failed"));
+            if (row != QLatin1String("ok") && !constraint && firstProblem.isEmpty()) {
                 firstProblem = row;
             }
         }
     }
+    WatchInterrupt(false);
+    constraintsChecked(true);
     if (query.lastError().isValid()) {
+        // A full disk has no room for what SQLite reads through; reading goes on without it,
+        // unchecked.
+        if (IsDiskFull(query.lastError(), Handle(db_))) {
+            return QString();
+        }
         if (IsDamage(query.lastError())) {
             return Reason(query.lastError());
         }
@@ -339,9 +531,13 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         return query.value(0).toInt();
     };
     int found = version();
-    // A WAL file in a folder this user may not write: SQLite cannot make the shared memory
-    // file it reads through, and reads it as a file nobody changes instead.
-    if (found < 0 && readOnly_ && !unchanging_) {
+    // A WAL file in a folder this user may not write, or on a full disk: SQLite cannot make
+    // the shared memory file it reads through, and reads it as a file nobody changes instead.
+    const bool diskFull = found < 0 && IsDiskFull(query.lastError(), Handle(db_));
+    if (found < 0 && (readOnly_ || diskFull) && !unchanging_) {
+        if (!readOnly_) {
+            readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::DiskFull, 0, QString()};
+        }
         unchanging_ = true;
         query = QSqlQuery();
         Disconnect();
@@ -418,9 +614,18 @@ Result<void> HistoryStore::Writable() const {
         return opened_;
     }
     if (readOnly_) {
-        return Failed(Failure::Step::Write, readOnly_->why == ReadOnlyHistory::Why::NewerVersion
-                                                ? QStringLiteral("a newer version wrote it")
-                                                : readOnly_->reason);
+        switch (readOnly_->why) {
+            case ReadOnlyHistory::Why::NewerVersion:
+                return Failed(Failure::Step::Write, QStringLiteral("a newer version wrote it"));
+            case ReadOnlyHistory::Why::DiskFull: {
+                Failure full = Failed(Failure::Step::Write, QStringLiteral("the disk is full"));
+                full.cause = Failure::Cause::DiskFull;
+                return full;
+            }
+            case ReadOnlyHistory::Why::NotWritable:
+                break;
+        }
+        return Failed(Failure::Step::Write, readOnly_->reason);
     }
     return {};
 }
@@ -508,17 +713,23 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
         return fail(transaction.error());
     }
     const QString stop = OutcomeName(GameOutcome::Stop);
+    const QString readable = Readable();
     HistoryAggregates a;
 
-    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE outcome = :foul"));
+    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FILTER (WHERE outcome = :foul AND %1), "
+                                        "COUNT(*) FILTER (WHERE NOT %1) FROM games")
+                             .arg(readable));
     if (!fouls.Run({{":foul", OutcomeName(GameOutcome::Foul)}}) || !fouls.query().next()) {
         return fail(fouls.error());
     }
     a.fouls = fouls.query().value(0).toLongLong();
+    a.leftOut = fouls.query().value(1).toLongLong();
 
-    // Walks the (outcome, ticks) index in order: no sort, one row per distinct time.
-    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE outcome = :stop "
-                                        "GROUP BY ticks ORDER BY ticks"));
+    // One pass over the table, grouped in a small sort of the few hundred distinct times: the
+    // (outcome, ticks) index would add a lookup of every row for the readable check.
+    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE +outcome = :stop "
+                                        "AND %1 GROUP BY ticks ORDER BY ticks")
+                             .arg(readable));
     if (!times.Run({{":stop", stop}})) {
         return fail(times.error());
     }
@@ -532,7 +743,9 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
 
     const TimeRange today = DayOf(now);
     Statement daily(db_, QStringLiteral("SELECT COUNT(*), SUM(ticks) FROM games WHERE outcome = "
-                                        ":stop AND finished_utc >= :from AND finished_utc < :to"));
+                                        ":stop AND finished_utc >= :from AND finished_utc < :to "
+                                        "AND %1")
+                             .arg(readable));
     if (!daily.Run({{":stop", stop}, {":from", today.fromUtcMs}, {":to", today.toUtcMs}}) ||
         !daily.query().next()) {
         return fail(daily.error());
@@ -540,8 +753,9 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     a.todayStops = daily.query().value(0).toLongLong();
     a.todayTickSum = daily.query().value(1).toLongLong();
 
-    Statement latest(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop "
-                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count"));
+    Statement latest(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop AND %1 "
+                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count")
+                              .arg(readable));
     if (!latest.Run({{":stop", stop}, {":count", kTrendLength}})) {
         return fail(latest.error());
     }
@@ -559,6 +773,91 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     return a;
 }
 
+Result<std::vector<DayTimes>> HistoryStore::StopsByDay(const QTimeZone& zone) {
+    if (!opened_) {
+        return opened_.Error();
+    }
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return fail(transaction.error());
+    }
+    const QString stop = OutcomeName(GameOutcome::Stop);
+    Statement range(db_, QStringLiteral("SELECT MIN(finished_utc), MAX(finished_utc) FROM games "
+                                        "WHERE outcome = :stop"));
+    if (!range.Run({{":stop", stop}}) || !range.query().next()) {
+        return fail(range.error());
+    }
+    std::vector<DayTimes> days;
+    if (range.query().value(0).isNull()) {
+        return days;
+    }
+    const qint64 first = range.query().value(0).toLongLong();
+    const qint64 last = range.query().value(1).toLongLong();
+    // Within a span the offset is one figure, so SQLite groups by local day with no time zone
+    // of its own; a day that a change of offset cuts in two comes in two parts, merged here.
+    constexpr qint64 kDayMs = 24 * 3600 * 1000;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    Statement byDay(db_,
+                    QStringLiteral("SELECT (finished_utc + :offset) / :day AS local_day, ticks, "
+                                   "COUNT(*) FROM games WHERE outcome = :stop AND "
+                                   "finished_utc >= :from AND finished_utc < :to "
+                                   "GROUP BY local_day, ticks ORDER BY local_day, ticks"));
+    for (const OffsetSpan& span : OffsetSpans(zone, first, last + 1)) {
+        if (!byDay.Run({{":offset", span.offsetSeconds * qint64{1000}},
+                        {":day", kDayMs},
+                        {":stop", stop},
+                        {":from", span.fromUtcMs},
+                        {":to", span.toUtcMs}})) {
+            return fail(byDay.error());
+        }
+        std::vector<TimeCount> part;
+        QDate partDay;
+        const auto keep = [&] {
+            if (part.empty()) {
+                return;
+            }
+            if (days.empty() || days.back().day != partDay) {
+                days.push_back({partDay, std::move(part)});
+            } else {
+                std::vector<TimeCount>& times = days.back().times;
+                std::vector<TimeCount> merged;
+                std::merge(times.begin(), times.end(), part.begin(), part.end(),
+                           std::back_inserter(merged), [](const TimeCount& a, const TimeCount& b) {
+                               return a.ticks < b.ticks;
+                           });
+                times.clear();
+                for (const TimeCount& time : merged) {
+                    if (!times.empty() && times.back().ticks == time.ticks) {
+                        times.back().count += time.count;
+                    } else {
+                        times.push_back(time);
+                    }
+                }
+            }
+            part.clear();
+        };
+        while (byDay.query().next()) {
+            const QDate day =
+                QDate::fromJulianDay(kUnixEpochJulianDay + byDay.query().value(0).toLongLong());
+            if (day != partDay) {
+                keep();
+                partDay = day;
+            }
+            part.push_back({static_cast<Ticks>(byDay.query().value(1).toInt()),
+                            byDay.query().value(2).toLongLong()});
+        }
+        if (byDay.error().isValid()) {
+            return fail(byDay.error());
+        }
+        keep();
+    }
+    if (!transaction.Commit()) {
+        return fail(transaction.error());
+    }
+    return days;
+}
+
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
                                                           std::optional<GamesCursor> after) {
     if (!opened_) {
@@ -566,10 +865,11 @@ Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
     }
     // (finished_utc, id) orders the games even when two finish in the same millisecond.
     const QString where =
-        after ? QStringLiteral("WHERE (finished_utc, id) < (:finished, :id) ") : QString();
-    Statement page(db_, QStringLiteral("SELECT %1 FROM games %2ORDER BY finished_utc DESC, id DESC "
-                                       "LIMIT :limit")
-                            .arg(GameColumns(), where));
+        after ? QStringLiteral("AND (finished_utc, id) < (:finished, :id) ") : QString();
+    Statement page(db_,
+                   QStringLiteral("SELECT %1 FROM games WHERE %2 %3ORDER BY finished_utc DESC, "
+                                  "id DESC LIMIT :limit")
+                       .arg(GameColumns(), Readable(), where));
     const bool ran =
         after
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
@@ -590,22 +890,47 @@ Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
 }
 
 Result<std::vector<GameRecord>> HistoryStore::AllGames() {
+    std::vector<GameRecord> games;
+    Result<void> read = ForEachGame([&games](const GameRecord& game) {
+        games.push_back(game);
+        return true;
+    });
+    if (!read) {
+        return read.Error();
+    }
+    return games;
+}
+
+Result<void> HistoryStore::ForEachGame(const std::function<bool(const GameRecord&)>& take,
+                                       const std::function<void(qint64 total)>& total) {
     if (!opened_) {
         return opened_.Error();
     }
-    Statement all(
-        db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id").arg(GameColumns()));
-    if (!all.Run()) {
-        return Failed(Failure::Step::Read, all.error());
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
+    // The count and the games from the same snapshot, whatever another copy appends meanwhile.
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return fail(transaction.error());
     }
-    std::vector<GameRecord> games;
+    if (total) {
+        Statement count(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE %1").arg(Readable()));
+        if (!count.Run() || !count.query().next()) {
+            return fail(count.error());
+        }
+        total(count.query().value(0).toLongLong());
+    }
+    Statement all(db_, QStringLiteral("SELECT %1 FROM games WHERE %2 ORDER BY finished_utc, id")
+                           .arg(GameColumns(), Readable()));
+    if (!all.Run()) {
+        return fail(all.error());
+    }
     while (all.query().next()) {
-        if (auto stored = GameFrom(all.query())) {
-            games.push_back(stored->game);
+        if (auto stored = GameFrom(all.query()); stored && !take(stored->game)) {
+            return {};
         }
     }
     if (all.error().isValid()) {
-        return Failed(Failure::Step::Read, all.error());
+        return fail(all.error());
     }
-    return games;
+    return {};
 }

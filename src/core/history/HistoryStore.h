@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,25 @@
 inline constexpr char kHistoryFileName[] = "history.sqlite";
 inline constexpr int kHistorySchemaVersion = 2;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
+
+struct sqlite3;
+
+// Lets another thread give up a store's start-up check: Interrupt() stops the check running
+// now (SQLite's own interrupt reaches into its page walk) and every one started later.
+class CheckInterrupt {
+public:
+    void Interrupt();
+    bool Interrupted() const;
+
+private:
+    friend class HistoryStore;
+    void Watch(sqlite3* connection);
+    void Unwatch();
+
+    mutable std::mutex mutex_;
+    sqlite3* watched_ = nullptr;
+    bool interrupted_ = false;
+};
 
 struct StoredGame {
     qint64 id = 0;
@@ -44,7 +65,8 @@ struct GamesCursor {
 
 // Why a history that can be read does not take new games.
 struct ReadOnlyHistory {
-    enum class Why { NotWritable, NewerVersion };
+    // DiskFull: the file is intact, but the disk has no room for what a writer needs.
+    enum class Why { NotWritable, NewerVersion, DiskFull };
     Why why = Why::NotWritable;
     // NewerVersion: the version the file says it is.
     int version = 0;
@@ -64,17 +86,22 @@ struct DamagedHistory {
 // whole: every figure comes from an aggregate query over an index.
 class HistoryStore {
 public:
-    // Integrity: the file is checked first (PRAGMA integrity_check), and one that fails or is
-    // no database is renamed aside (history.sqlite.damaged, .damaged.1, ...) and a fresh one
-    // started (see Damaged()). None: for a second connection of a process whose first one
-    // checked already.
+    // Integrity: the file is checked first (PRAGMA integrity_check), and a damaged one (its
+    // pages, structure or indexes) or one that is no database is renamed aside
+    // (history.sqlite.damaged, .damaged.1, ...) and a fresh one started (see Damaged()). Rows
+    // that merely break a constraint are no damage: they stay, and are counted (see
+    // RowsLeftOut()). None: for a second connection of a process whose first one checked
+    // already.
     enum class Check { Integrity, None };
 
     // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
-    // the schema up to kHistorySchemaVersion. A file this user may not write, or one a later
-    // version of the program wrote, is opened for reading only (see ReadOnly()). A link, a
-    // folder or any other kind of file at that name is not opened at all.
-    explicit HistoryStore(const QString& folder, Check check = Check::Integrity);
+    // the schema up to kHistorySchemaVersion. A file this user may not write, one a later
+    // version of the program wrote, or one on a full disk is opened for reading only (see
+    // ReadOnly()). A link, a folder or any other kind of file at that name or at its journal's
+    // is not opened at all. The check gives up, leaving the store closed and the file as it
+    // was, once `interrupt` is interrupted.
+    explicit HistoryStore(const QString& folder, Check check = Check::Integrity,
+                          CheckInterrupt* interrupt = nullptr);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -87,6 +114,9 @@ public:
     const std::optional<ReadOnlyHistory>& ReadOnly() const { return readOnly_; }
     // Set when opening found the file damaged.
     const std::optional<DamagedHistory>& Damaged() const { return damaged_; }
+    // After the integrity check of a file of this version: its rows that this version cannot
+    // show (broken constraints, values out of range), left in the file and out of every figure.
+    qint64 RowsLeftOut() const { return rowsLeftOut_; }
 
     // All in one transaction: every game or none.
     Result<void> Append(const std::vector<GameRecord>& games);
@@ -100,17 +130,31 @@ public:
     // Everything the figures and charts need, read in one transaction, with today's for the
     // day of `now` (see DayOf).
     Result<HistoryAggregates> Snapshot(const QDateTime& now);
+    // The stopped times of each local day in `zone` that has stops, oldest day first: a few
+    // grouped rows a day, however many games it holds.
+    Result<std::vector<DayTimes>> StopsByDay(const QTimeZone& zone);
     // Up to `limit` games, newest first, starting after `after` when given.
     Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});
-    // Every game, oldest first, for the export.
+    // Every game, oldest first.
     Result<std::vector<GameRecord>> AllGames();
+    // Every game, oldest first, from one snapshot of the file, without holding them all:
+    // `take` is given one game at a time, and stops the walk by answering false. `total`, when
+    // given, learns how many games there are first.
+    Result<void> ForEachGame(const std::function<bool(const GameRecord&)>& take,
+                             const std::function<void(qint64 total)>& total = {});
 
 private:
     Result<void> Open(const QString& folder, Check check);
+    // The rows this version can show: one SQL condition, true or false, never NULL.
+    QString Readable() const;
+    Result<qint64> CountLeftOut();
     Result<void> Connect();
     void Disconnect();
     // A failure when the file could not be checked; else the damage found, empty for none.
+    // Broken constraints are not damage.
     Result<QString> Damage();
+    // The check's queries stop once interrupt_ is interrupted; false if it already is.
+    bool WatchInterrupt(bool on);
     Result<void> MoveAside(const QString& damage);
     Result<void> PrepareSchema();
     // *busy: the failure was another connection's lock, worth waiting out.
@@ -127,6 +171,8 @@ private:
     Result<void> opened_;
     std::optional<ReadOnlyHistory> readOnly_;
     std::optional<DamagedHistory> damaged_;
+    CheckInterrupt* interrupt_ = nullptr;
+    qint64 rowsLeftOut_ = 0;
     // Read as a file no one writes (SQLite's immutable): a read-only WAL file in a folder this
     // user may not write.
     bool unchanging_ = false;
