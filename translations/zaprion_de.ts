@@ -288,6 +288,16 @@ Zaprion ist freie Software unter der MIT-Lizenz.
         <extracomment>Closes the dialog. Written &quot;O.K&quot; on purpose; use the usual word for OK.</extracomment>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>place, time</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <comment>place, name, time</comment>
+        <translation>%1, %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>HistogramChart</name>
@@ -320,14 +330,19 @@ Zaprion ist freie Software unter der MIT-Lizenz.
         </translation>
     </message>
     <message>
-        <source>, and one for %1 and slower</source>
-        <extracomment>Goes on the screen reader&apos;s description of the histogram; %1 is a time m:ss.hh.</extracomment>
-        <translation>, und einer für %1 und langsamer</translation>
+        <source>%1, and one for %2 and slower</source>
+        <extracomment>Goes on the screen reader&apos;s description of the histogram (%1); %2 is a time m:ss.hh.</extracomment>
+        <translation>%1, und einer für %2 und langsamer</translation>
     </message>
     <message>
-        <source>. Stops from each time: %1.</source>
-        <extracomment>Ends the screen reader&apos;s description of the histogram; %1 lists &quot;time: count&quot; pairs.</extracomment>
-        <translation>. Stopps je Zeit: %1.</translation>
+        <source>%1: %2</source>
+        <extracomment>A time m:ss.hh and how many stops the histogram counts from it.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1. Stops from each time: %2.</source>
+        <extracomment>Ends the screen reader&apos;s description of the histogram (%1); %2 lists &quot;time: count&quot; pairs.</extracomment>
+        <translation>%1. Stopps je Zeit: %2.</translation>
     </message>
 </context>
 <context>
@@ -600,6 +615,19 @@ Sie bleiben unverändert in der Datei, und die Statistik lässt sie aus.</numeru
     </message>
 </context>
 <context>
+    <name>StatsChart</name>
+    <message>
+        <source>%1; %2</source>
+        <extracomment>A chart&apos;s description for screen readers, then the note under its title.</extracomment>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <extracomment>The end of a chart&apos;s description for screen readers.</extracomment>
+        <translation>%1.</translation>
+    </message>
+</context>
+<context>
     <name>StatsWin</name>
     <message>
         <source>none</source>
@@ -819,18 +847,18 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
         </translation>
     </message>
     <message numerus="yes">
-        <source>; the average of the last %n is %1</source>
-        <extracomment>Goes on the screen reader&apos;s description of the trend; %1 is a time m:ss.hh.</extracomment>
-        <translation>
-            <numerusform>; der Schnitt über den letzten ist %1</numerusform>
-            <numerusform>; der Schnitt über die letzten %n ist %1</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stops slower than %1 are drawn at the top edge</source>
         <translation>
             <numerusform>%n Stopp langsamer als %1 ist am oberen Rand gezeichnet</numerusform>
             <numerusform>%n Stopps langsamer als %1 sind am oberen Rand gezeichnet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; the average of the last %n is %2</source>
+        <extracomment>Goes on the screen reader&apos;s description of the trend (%1); %2 is a time m:ss.hh.</extracomment>
+        <translation>
+            <numerusform>%1; der Schnitt über den letzten ist %2</numerusform>
+            <numerusform>%1; der Schnitt über die letzten %n ist %2</numerusform>
         </translation>
     </message>
 </context>
@@ -878,22 +906,22 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
             <numerusform>Die Medianzeit jedes der %n Tage mit Stopps, %1 bis %2: am schnellsten %3 am %4, am langsamsten %5 am %6, %7 am letzten Tag</numerusform>
         </translation>
     </message>
-    <message>
-        <source>; a new best was set on %1</source>
-        <extracomment>Goes on the screen reader&apos;s description; %1 is a day.</extracomment>
-        <translation>; eine neue Bestzeit am %1</translation>
-    </message>
-    <message>
-        <source>; new bests were set on %1</source>
-        <extracomment>Goes on the screen reader&apos;s description; %1 lists days.</extracomment>
-        <translation>; neue Bestzeiten am %1</translation>
-    </message>
     <message numerus="yes">
         <source>%n days slower than %1 are drawn at the top edge</source>
         <translation>
             <numerusform>%n Tag langsamer als %1 ist am oberen Rand gezeichnet</numerusform>
             <numerusform>%n Tage langsamer als %1 sind am oberen Rand gezeichnet</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1; a new best was set on %2</source>
+        <extracomment>Goes on the screen reader&apos;s description (%1); %2 is a day.</extracomment>
+        <translation>%1; eine neue Bestzeit am %2</translation>
+    </message>
+    <message>
+        <source>%1; new bests were set on %2</source>
+        <extracomment>Goes on the screen reader&apos;s description (%1); %2 lists days.</extracomment>
+        <translation>%1; neue Bestzeiten am %2</translation>
     </message>
 </context>
 <context>

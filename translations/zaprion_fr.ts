@@ -288,6 +288,16 @@ Zaprion est un logiciel libre sous licence MIT.
         <extracomment>Closes the dialog. Written &quot;O.K&quot; on purpose; use the usual word for OK.</extracomment>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>place, time</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <comment>place, name, time</comment>
+        <translation>%1, %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>HistogramChart</name>
@@ -320,14 +330,19 @@ Zaprion est un logiciel libre sous licence MIT.
         </translation>
     </message>
     <message>
-        <source>, and one for %1 and slower</source>
-        <extracomment>Goes on the screen reader&apos;s description of the histogram; %1 is a time m:ss.hh.</extracomment>
-        <translation>, et une pour %1 et plus lent</translation>
+        <source>%1, and one for %2 and slower</source>
+        <extracomment>Goes on the screen reader&apos;s description of the histogram (%1); %2 is a time m:ss.hh.</extracomment>
+        <translation>%1, et une pour %2 et plus lent</translation>
     </message>
     <message>
-        <source>. Stops from each time: %1.</source>
-        <extracomment>Ends the screen reader&apos;s description of the histogram; %1 lists &quot;time: count&quot; pairs.</extracomment>
-        <translation>. Arrêts par temps&#xa0;: %1.</translation>
+        <source>%1: %2</source>
+        <extracomment>A time m:ss.hh and how many stops the histogram counts from it.</extracomment>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1. Stops from each time: %2.</source>
+        <extracomment>Ends the screen reader&apos;s description of the histogram (%1); %2 lists &quot;time: count&quot; pairs.</extracomment>
+        <translation>%1. Arrêts par temps&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
@@ -600,6 +615,19 @@ Elles restent telles quelles dans le fichier, et les statistiques ne les compten
     </message>
 </context>
 <context>
+    <name>StatsChart</name>
+    <message>
+        <source>%1; %2</source>
+        <extracomment>A chart&apos;s description for screen readers, then the note under its title.</extracomment>
+        <translation>%1&#xa0;; %2</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <extracomment>The end of a chart&apos;s description for screen readers.</extracomment>
+        <translation>%1.</translation>
+    </message>
+</context>
+<context>
     <name>StatsWin</name>
     <message>
         <source>none</source>
@@ -819,18 +847,18 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
         </translation>
     </message>
     <message numerus="yes">
-        <source>; the average of the last %n is %1</source>
-        <extracomment>Goes on the screen reader&apos;s description of the trend; %1 is a time m:ss.hh.</extracomment>
-        <translation>
-            <numerusform>&#xa0;; la moyenne du dernier est %1</numerusform>
-            <numerusform>&#xa0;; la moyenne des %n derniers est %1</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stops slower than %1 are drawn at the top edge</source>
         <translation>
             <numerusform>%n arrêt plus lent que %1 est dessiné au bord supérieur</numerusform>
             <numerusform>%n arrêts plus lents que %1 sont dessinés au bord supérieur</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; the average of the last %n is %2</source>
+        <extracomment>Goes on the screen reader&apos;s description of the trend (%1); %2 is a time m:ss.hh.</extracomment>
+        <translation>
+            <numerusform>%1&#xa0;; la moyenne du dernier est %2</numerusform>
+            <numerusform>%1&#xa0;; la moyenne des %n derniers est %2</numerusform>
         </translation>
     </message>
 </context>
@@ -878,22 +906,22 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
             <numerusform>Le temps médian de chacun des %n jours avec des arrêts, du %1 au %2&#xa0;: le plus rapide %3 le %4, le plus lent %5 le %6, %7 le dernier jour</numerusform>
         </translation>
     </message>
-    <message>
-        <source>; a new best was set on %1</source>
-        <extracomment>Goes on the screen reader&apos;s description; %1 is a day.</extracomment>
-        <translation>&#xa0;; un nouveau record le %1</translation>
-    </message>
-    <message>
-        <source>; new bests were set on %1</source>
-        <extracomment>Goes on the screen reader&apos;s description; %1 lists days.</extracomment>
-        <translation>&#xa0;; de nouveaux records le %1</translation>
-    </message>
     <message numerus="yes">
         <source>%n days slower than %1 are drawn at the top edge</source>
         <translation>
             <numerusform>%n jour plus lent que %1 est dessiné au bord supérieur</numerusform>
             <numerusform>%n jours plus lents que %1 sont dessinés au bord supérieur</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1; a new best was set on %2</source>
+        <extracomment>Goes on the screen reader&apos;s description (%1); %2 is a day.</extracomment>
+        <translation>%1&#xa0;; un nouveau record le %2</translation>
+    </message>
+    <message>
+        <source>%1; new bests were set on %2</source>
+        <extracomment>Goes on the screen reader&apos;s description (%1); %2 lists days.</extracomment>
+        <translation>%1&#xa0;; de nouveaux records le %2</translation>
     </message>
 </context>
 <context>

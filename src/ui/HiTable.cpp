@@ -105,8 +105,14 @@ void HiTable::FillRows() {
     for (int i = 1; i <= kPlaces; ++i) {
         nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table.names[i])));
         timeLabels_[i]->setText(QString::fromStdString(FormatTime(table.times[i])));
-        QStringList spoken{OrdinalText(i), nameLabels_[i]->text(), timeLabels_[i]->text()};
-        spoken.removeAll(QString());
-        rows_[i]->setAccessibleName(spoken.join(QStringLiteral(", ")));
+        const QString place = OrdinalText(i);
+        const QString name = nameLabels_[i]->text();
+        const QString time = timeLabels_[i]->text();
+        rows_[i]->setAccessibleName(
+            name.isEmpty()
+                //: A row of the Hall of Fame as a screen reader reads it: place and time.
+                ? tr("%1, %2", "place, time").arg(place, time)
+                //: A row of the Hall of Fame as a screen reader reads it: place, name and time.
+                : tr("%1, %2, %3", "place, name, time").arg(place, name, time));
     }
 }

@@ -42,17 +42,20 @@ void HistogramChart::Show(const Histogram& histogram) {
                                     bins.count)
             .arg(TimeText(bins.first), TimeText(bins.width));
     if (bins.overflow) {
-        //: Goes on the screen reader's description of the histogram; %1 is a time m:ss.hh.
-        description += QCoreApplication::translate("HistogramChart", ", and one for %1 and slower")
-                           .arg(TimeText(bins.first + bins.count * bins.width));
+        //: Goes on the screen reader's description of the histogram (%1); %2 is a time m:ss.hh.
+        description = QCoreApplication::translate("HistogramChart", "%1, and one for %2 and slower")
+                          .arg(description, TimeText(bins.first + bins.count * bins.width));
     }
     // The counts themselves, which no one can read off bars they cannot see.
     QStringList counts;
     for (int i = 0; i < count; ++i) {
-        counts << QStringLiteral("%1: %2").arg(picture.xTicks[i].text).arg(histogram.counts[i]);
+        //: A time m:ss.hh and how many stops the histogram counts from it.
+        counts << QCoreApplication::translate("HistogramChart", "%1: %2")
+                      .arg(picture.xTicks[i].text, QString::number(histogram.counts[i]));
     }
-    //: Ends the screen reader's description of the histogram; %1 lists "time: count" pairs.
-    description += QCoreApplication::translate("HistogramChart", ". Stops from each time: %1.")
-                       .arg(counts.join(QStringLiteral(", ")));
+    //: Ends the screen reader's description of the histogram (%1); %2 lists "time: count"
+    //: pairs.
+    description = QCoreApplication::translate("HistogramChart", "%1. Stops from each time: %2.")
+                      .arg(description, counts.join(QStringLiteral(", ")));
     Draw(std::move(picture), description);
 }

@@ -83,13 +83,16 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
                         "TrendChart", "The last %n stops, oldest first, from %1 to %2", nullptr, n)
                         .arg(TimeText(low), TimeText(high));
     if (averages.back()) {
-        //: Goes on the screen reader's description of the trend; %1 is a time m:ss.hh.
-        trend += QCoreApplication::translate("TrendChart", "; the average of the last %n is %1",
-                                             nullptr, kMovingAverageWindow)
-                     .arg(TimeText(*averages.back()));
+        //: Goes on the screen reader's description of the trend (%1); %2 is a time m:ss.hh.
+        trend = QCoreApplication::translate("TrendChart", "%1; the average of the last %n is %2",
+                                            nullptr, kMovingAverageWindow)
+                    .arg(trend, TimeText(*averages.back()));
     }
-    if (above > 0) {
-        trend += QStringLiteral("; ") + picture.note;
+    //: A chart's description for screen readers, then the note under its title.
+    if (!picture.note.isEmpty()) {
+        trend = QCoreApplication::translate("StatsChart", "%1; %2").arg(trend, picture.note);
     }
-    Draw(std::move(picture), trend + QLatin1Char('.'));
+    //: The end of a chart's description for screen readers.
+    const QString said = QCoreApplication::translate("StatsChart", "%1.").arg(trend);
+    Draw(std::move(picture), said);
 }

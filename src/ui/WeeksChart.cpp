@@ -80,15 +80,19 @@ void WeeksChart::Show(const std::vector<DayMedian>& days) {
             .arg(dayText(days.front().day), dayText(days.back().day), TimeText(fastest->median),
                  dayText(fastest->day), TimeText(slowest->median), dayText(slowest->day),
                  TimeText(days.back().median));
-    description += bests.size() == 1
-                       //: Goes on the screen reader's description; %1 is a day.
-                       ? QCoreApplication::translate("WeeksChart", "; a new best was set on %1")
-                             .arg(bests.front())
-                       //: Goes on the screen reader's description; %1 lists days.
-                       : QCoreApplication::translate("WeeksChart", "; new bests were set on %1")
-                             .arg(bests.join(QStringLiteral(", ")));
-    if (above > 0) {
-        description += QStringLiteral("; ") + picture.note;
+    description = bests.size() == 1
+                      //: Goes on the screen reader's description (%1); %2 is a day.
+                      ? QCoreApplication::translate("WeeksChart", "%1; a new best was set on %2")
+                            .arg(description, bests.front())
+                      //: Goes on the screen reader's description (%1); %2 lists days.
+                      : QCoreApplication::translate("WeeksChart", "%1; new bests were set on %2")
+                            .arg(description, bests.join(QStringLiteral(", ")));
+    //: A chart's description for screen readers, then the note under its title.
+    if (!picture.note.isEmpty()) {
+        description =
+            QCoreApplication::translate("StatsChart", "%1; %2").arg(description, picture.note);
     }
-    Draw(std::move(picture), description + QLatin1Char('.'));
+    //: The end of a chart's description for screen readers.
+    const QString said = QCoreApplication::translate("StatsChart", "%1.").arg(description);
+    Draw(std::move(picture), said);
 }

@@ -72,7 +72,7 @@ private slots:
     }
 
     void mainWindow() {
-        ZaprWin win(table, *file, random);
+        ZaprWin win(*file, random);
         Show(win);
         Verify(win);
         auto* display = win.findChild<QLineEdit*>(QStringLiteral("TimerDisp"));
@@ -101,13 +101,13 @@ private slots:
         if (which == QLatin1String("HowTo")) {
             dialog = std::make_unique<HowTo>();
         } else if (which == QLatin1String("ZaprAboutW")) {
-            dialog = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) {});
+            dialog = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) { return true; });
         } else if (which.startsWith(QLatin1String("HiEntry"))) {
             table.times.fill(which.endsWith(QLatin1String("first")) ? 500 : 0);
             table.times[kPlaces] = 500;
-            dialog = std::make_unique<HiEntry>(table, *file, 99);
+            dialog = std::make_unique<HiEntry>(*file, 99);
         } else if (which == QLatin1String("HiTable")) {
-            dialog = std::make_unique<HiTable>(table, *file);
+            dialog = std::make_unique<HiTable>(*file);
         } else {
             store = std::make_unique<HistoryStore>(folder.path());
             if (which == QLatin1String("Statistics")) {
@@ -126,7 +126,7 @@ private slots:
     }
     void messageBoxes() {
         QFETCH(QString, which);
-        ZaprWin win(table, *file, random);
+        ZaprWin win(*file, random);
         Show(win);
         bool checked = false;
         ModalScript script{[&](QDialog& box) {
