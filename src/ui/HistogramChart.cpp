@@ -31,7 +31,9 @@ void HistogramChart::Show(const Histogram& histogram) {
     picture.xLow = -0.5;
     picture.xHigh = count - 0.5;
     const int step = RoundStep(static_cast<double>(tallest) / 4);
-    picture.yHigh = static_cast<double>((std::max<qint64>(tallest, 1) + step - 1) / step * step);
+    // The tallest bar rounded up to a whole step: integer division on purpose.
+    const qint64 top = (std::max<qint64>(tallest, 1) + step - 1) / step * step;
+    picture.yHigh = static_cast<double>(top);
     for (int value = 0; value <= picture.yHigh; value += step) {
         picture.yTicks.push_back({static_cast<double>(value), QString::number(value)});
     }
