@@ -1,16 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Takes screenshots of the real program on a private X server.
-<<<<<<< HEAD
 # Usage: tools/screenshot.sh [--language de|fr] [output.png] [scale factor]
 #                                          (default docs/screenshot.png, 1; docs/screenshot-de.png)
 #        tools/screenshot.sh [--language de|fr] --statistics
 #                                          (docs/statistics*.png; in a language, docs/statistics-de.png)
-=======
-# Usage: tools/screenshot.sh [output.png] [scale factor]   (default docs/screenshot.png, 1)
-#        tools/screenshot.sh --statistics                  (docs/statistics*.png)
-#        tools/screenshot.sh --windows                     (docs/screenshot-windows.png)
->>>>>>> main
+#        tools/screenshot.sh --windows       (docs/screenshot-windows.png)
 # The first takes the main window. The second plays a few games with the keyboard, opens
 # Statistics with F10, the arrows and Enter, and takes that window at scale 1, 1.25 and 2 on a
 # 1280x800 screen. Needs Xvfb, xdotool and ImageMagick (tools/deps.sh test); builds the program
