@@ -25,10 +25,11 @@ run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
 # The benchmark's smoke run in the tests also plays a game under an X11 compositing manager.
 test_pkgs="$test_pkgs picom"
-# Qt for Windows from Debian's source packages, the installer and wine for the Windows program.
+# Qt for Windows from Debian's source packages, the installer and wine for the Windows program;
+# the build machine's lupdate and lrelease, with their CMake commands, make its translations.
 windows_pkgs="qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 mingw-w64-tools nsis wine64 wine xvfb xauth xdotool imagemagick
-  x11-utils fonts-liberation2 qt6-translations-l10n qt6-l10n-tools"
+  x11-utils fonts-liberation2 qt6-translations-l10n qt6-l10n-tools qt6-tools-dev"
 test_pkgs="$test_pkgs $windows_pkgs"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;
