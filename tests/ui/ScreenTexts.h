@@ -80,9 +80,11 @@ inline bool IsWords(const QWidget& widget, const QString& text) {
            !name.startsWith(QLatin1String("HName")) && !name.startsWith(QLatin1String("Score"));
 }
 
+// A message too tall for the screen ends in a line of "…" in its place (ShowMessage): its start
+// still shows whether it was translated.
 inline bool Marked(const QString& text) {
     const QString plain = text.trimmed();
-    return plain.startsWith(u'[') && plain.endsWith(u']');
+    return plain.startsWith(u'[') && (plain.endsWith(u']') || plain.endsWith(QChar(0x2026)));
 }
 
 inline QString Where(const QWidget& widget) {

@@ -18,6 +18,7 @@
 #include "ui/BestTimesTeller.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
+#include "ui/HistoryWording.h"
 #include "ui/HowTo.h"
 #include "ui/StatsWin.h"
 #include "ui/TimeDisplay.h"
@@ -123,6 +124,9 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::newRow("Clear all ten best times?") << QStringLiteral("clear");
         QTest::newRow("a best-times file kept aside") << QStringLiteral("aside");
+        QTest::newRow("new best times kept beside") << QStringLiteral("beside");
+        QTest::newRow("history rows left out") << QStringLiteral("leftout");
+        QTest::newRow("home page not opened") << QStringLiteral("homepage");
     }
     void messageBoxes() {
         QFETCH(QString, which);
@@ -134,8 +138,26 @@ private slots:
             Verify(box);
             checked = true;
         }};
+        const QString times = QStringLiteral("/home/player/.local/share/zaprion/HiTable.dat");
         if (which == QLatin1String("clear")) {
             (void)ConfirmClearTimes(&win);
+        } else if (which == QLatin1String("beside")) {
+            BestTimesReport report;
+            report.kind = BestTimesReport::Kind::Failed;
+            report.path = times;
+            report.keptIn = times + QStringLiteral(".pending");
+            report.failure.step = Failure::Step::Replace;
+            report.failure.reason = "No space left on device";
+            ShowMessage(&win, BestTimesTeller::Words(report));
+        } else if (which == QLatin1String("leftout")) {
+            HistoryNews news;
+            news.kind = HistoryNews::Kind::RowsLeftOut;
+            news.path = QStringLiteral("/home/player/.local/share/zaprion/history.sqlite");
+            news.rowsLeftOut = 3;
+            ShowMessage(&win, HistoryNewsText(news));
+        } else if (which == QLatin1String("homepage")) {
+            ZaprAboutW about([] {}, [](const std::string&) { return false; }, &win);
+            about.OpenHomePage();
         } else {
             BestTimesReport report;
             report.kind = BestTimesReport::Kind::KeptAside;
