@@ -88,8 +88,8 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
                                             nullptr, kMovingAverageWindow)
                     .arg(trend, TimeText(*averages.back()));
     }
-    //: A chart's description for screen readers, then the note under its title.
     if (!picture.note.isEmpty()) {
+        //: A chart's description for screen readers, then the note under its title.
         trend = QCoreApplication::translate("StatsChart", "%1; %2").arg(trend, picture.note);
     }
     //: The end of a chart's description for screen readers.

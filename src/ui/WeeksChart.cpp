@@ -87,8 +87,8 @@ void WeeksChart::Show(const std::vector<DayMedian>& days) {
                       //: Goes on the screen reader's description (%1); %2 lists days.
                       : QCoreApplication::translate("WeeksChart", "%1; new bests were set on %2")
                             .arg(description, bests.join(QStringLiteral(", ")));
-    //: A chart's description for screen readers, then the note under its title.
     if (!picture.note.isEmpty()) {
+        //: A chart's description for screen readers, then the note under its title.
         description =
             QCoreApplication::translate("StatsChart", "%1; %2").arg(description, picture.note);
     }
