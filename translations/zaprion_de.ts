@@ -975,9 +975,9 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
 
 Its address is %1</source>
         <extracomment>%1 is the home page&apos;s web address.</extracomment>
-        <translation>Die Homepage konnte nicht im Webbrowser geöffnet werden.
+        <translation>Die Website konnte nicht im Webbrowser geöffnet werden.
 
-Ihre Adresse ist %1</translation>
+Ihre Adresse lautet %1</translation>
     </message>
 </context>
 <context>

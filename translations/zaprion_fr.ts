@@ -975,7 +975,7 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
 
 Its address is %1</source>
         <extracomment>%1 is the home page&apos;s web address.</extracomment>
-        <translation>La page d’accueil n’a pas pu être ouverte dans un navigateur web.
+        <translation>Le site n’a pas pu être ouvert dans un navigateur web.
 
 Son adresse est %1</translation>
     </message>
