@@ -20,6 +20,7 @@
 #include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
+#include "ui/Translations.h"
 #include "ui/ZaprWin.h"
 
 namespace {
@@ -40,10 +41,16 @@ std::atomic<bool> gSaving{false};
 void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* history) {
     if (history != nullptr) {
         if (const auto& unsaved = history->UnsavedGames()) {
-            std::fprintf(stderr,
-                         "zaprion: %zu games could not be recorded, nor kept for the next "
-                         "start (%s):\n",
-                         unsaved->games.size(), qPrintable(HistoryFailureText(unsaved->failure)));
+            const int games = static_cast<int>(unsaved->games.size());
+            //: On standard error as the program ends; %1 is the reason. The lines that follow
+            //: list the games.
+            const QString told =
+                QCoreApplication::translate("main",
+                                            "zaprion: %n games could not be recorded, nor kept "
+                                            "for the next start (%1):\n",
+                                            nullptr, games)
+                    .arg(HistoryFailureText(unsaved->failure));
+            std::fputs(told.toLocal8Bit().constData(), stderr);
             for (const GameRecord& game : unsaved->games) {
                 std::fputs(PendingLine(game).constData(), stderr);
             }
@@ -109,6 +116,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     SetUpApplication();
+    InstallTranslations();
     QuitOnSignals politeEnd;
 
     HeldMessages messages;

@@ -20,12 +20,11 @@ constexpr int kUpdateMs = 100;
 }  // namespace
 
 CsvExportDialog::CsvExportDialog(QString historyFolder, QString target, QWidget* parent)
-    : QProgressDialog(QStringLiteral("Exporting the game history..."), QStringLiteral("Cancel"), 0,
-                      kProgressSteps, parent),
+    : QProgressDialog(tr("Exporting the game history..."), tr("Cancel"), 0, kProgressSteps, parent),
       historyFolder_(std::move(historyFolder)),
       target_(std::move(target)) {
     setObjectName(QStringLiteral("ExportProgress"));
-    setWindowTitle(QStringLiteral("Export CSV"));
+    setWindowTitle(tr("Export CSV"));
     setWindowModality(Qt::WindowModal);
     setMinimumDuration(kShowAfterMs);
     setAutoClose(false);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kPrompt[] = "Enter Your Name";
 constexpr char kPromptUpper[] = "ENTER YOUR NAME";
 constexpr char kAnon[] = "Anon";
 
@@ -26,25 +25,31 @@ bool IsControl(char32_t c) {
 
 }  // namespace
 
-QString PlaceEnding(int place) {
+QString PlaceSentence(int place) {
+    // One whole sentence for each ending, so that a language words each place its own way.
     switch (place) {
         case 1:
-            return QStringLiteral("1st");
+            //: The name entry after a new best time: the player's place among the ten.
+            return HiEntry::tr("Congratulations you have placed 1st");
         case 2:
-            return QStringLiteral("2nd");
+            return HiEntry::tr("Congratulations you have placed 2nd");
         case 3:
-            return QStringLiteral("3rd");
+            return HiEntry::tr("Congratulations you have placed 3rd");
         default:
-            return QString::number(place) + QStringLiteral("th");
+            //: %1 is the place, 4 to 10: "4th" ... "10th".
+            return HiEntry::tr("Congratulations you have placed %1th").arg(place);
     }
 }
 
-QString PlaceSentence(int place) {
-    return QStringLiteral("Congratulations you have placed ") + PlaceEnding(place);
+QString Prompt() {
+    //: Shown selected in the name box, so that typing replaces it. Left as it is, the entry
+    //: is stored as "Anon".
+    return HiEntry::tr("Enter Your Name");
 }
 
 bool IsAnon(const QString& typed) {
-    return typed.isEmpty() || typed.toUpper() == QLatin1String(kPromptUpper);
+    const QString upper = typed.toUpper();
+    return typed.isEmpty() || upper == QLatin1String(kPromptUpper) || upper == Prompt().toUpper();
 }
 
 std::string StoredName(const QString& typed) {
@@ -82,25 +87,25 @@ HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* pa
       time_(time),
       then_(std::move(then)) {
     setObjectName(QStringLiteral("HiEntry"));
-    setWindowTitle(QStringLiteral("Congratulations!!"));
+    setWindowTitle(tr("Congratulations!!"));
     setFixedSize(Px(4680), Px(1980));
 
     // Built in tab order. The prompt is selected, so that typing replaces it.
-    playerName_ = new QLineEdit(QString::fromLatin1(kPrompt), this);
+    playerName_ = new QLineEdit(Prompt(), this);
     playerName_->setObjectName(QStringLiteral("PlayerName"));
     playerName_->selectAll();
     PlaceTwips(*playerName_, 360, 840, 3855, 375);
     // No label names the box, so a screen reader is told what it is for.
-    playerName_->setAccessibleName(QStringLiteral("Your name"));
+    playerName_->setAccessibleName(tr("Your name"));
     placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
     placeText_->setObjectName(QStringLiteral("PlaceText"));
     PlaceTwips(*placeText_, 360, 240, 3855, 255);
     // Not the default button: Enter in the name box must not press OK.
-    closeButton_ =
-        MakeCommandButton(this, "CloseButton", QStringLiteral("OK"), 1680, 1440, 1095, 375);
+    closeButton_ = MakeCommandButton(this, "CloseButton", tr("OK"), 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);
+    FitCaptionsInRoom(*this, width());
     connect(playerName_, &QLineEdit::textChanged, this, &HiEntry::KeepDraft);
 
     playerName_->setFocus();

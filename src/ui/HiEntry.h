@@ -16,11 +16,13 @@ class QPushButton;
 
 inline constexpr int kMaxNameLength = 10;
 
-// "1st", "2nd", "3rd", then "4th" to "10th".
-QString PlaceEnding(int place);
+// "Congratulations you have placed 1st", "2nd", "3rd", then "4th" to "10th".
 QString PlaceSentence(int place);
+// The name box's prompt, in the player's language.
+QString Prompt();
 
-// The prompt left in place, in any case, or nothing typed at all; compared untrimmed.
+// The prompt left in place (in English or the player's language), in any case, or nothing typed at
+// all; compared untrimmed.
 bool IsAnon(const QString& typed);
 // The name as the table holds it: "Anon" for IsAnon, control characters removed (a pasted
 // line break must not split a line of the file), composed (NFC), cut to ten characters as the

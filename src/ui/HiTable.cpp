@@ -37,7 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int le
 
 bool ConfirmClearTimes(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
-                    QStringLiteral("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
+                    HiTable::tr("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setObjectName(QStringLiteral("ConfirmClear"));
     // The Hall of Fame opens with the focus on Reset Times: a stray Enter must not clear.
@@ -52,11 +52,12 @@ HiTable::HiTable(BestTimes& times, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       times_(times) {
     setObjectName(QStringLiteral("HiTable"));
-    setWindowTitle(QStringLiteral("Hall of Fame"));
+    //: The table of the ten best times and the names that made them.
+    setWindowTitle(tr("Hall of Fame"));
     setWindowIcon(BubbleIcon("bubble-i"));
     setFixedSize(Px(5550), Px(5250));
 
-    hiFrame_ = new QGroupBox(QStringLiteral("Top Ten Times"), this);
+    hiFrame_ = new QGroupBox(tr("Top Ten Times"), this);
     hiFrame_->setObjectName(QStringLiteral("HiFrame"));
     PlaceTwips(*hiFrame_, 120, 240, 5295, 3975);
 
@@ -76,13 +77,14 @@ HiTable::HiTable(BestTimes& times, QWidget* parent)
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    cmdReset_ =
-        MakeCommandButton(this, "CmdReset", QStringLiteral("Reset Times"), 360, 4560, 1455, 375);
-    cmdOK_ = MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 3720, 4560, 1455, 375);
+    cmdReset_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
+    //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+    cmdOK_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
     setTabOrder(cmdReset_, cmdOK_);
     cmdReset_->setFocus();
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    FitCaptionsInRoom(*this, width());
 
     // The table as the best times know it, and as the file holds it once looked at again:
     // another copy of the game may have changed it.
@@ -103,8 +105,14 @@ void HiTable::FillRows() {
     for (int i = 1; i <= kPlaces; ++i) {
         nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table.names[i])));
         timeLabels_[i]->setText(QString::fromStdString(FormatTime(table.times[i])));
-        QStringList spoken{OrdinalText(i), nameLabels_[i]->text(), timeLabels_[i]->text()};
-        spoken.removeAll(QString());
-        rows_[i]->setAccessibleName(spoken.join(QStringLiteral(", ")));
+        const QString place = OrdinalText(i);
+        const QString name = nameLabels_[i]->text();
+        const QString time = timeLabels_[i]->text();
+        rows_[i]->setAccessibleName(
+            name.isEmpty()
+                //: A row of the Hall of Fame as a screen reader reads it: place and time.
+                ? tr("%1, %2", "place, time").arg(place, time)
+                //: A row of the Hall of Fame as a screen reader reads it: place, name and time.
+                : tr("%1, %2, %3", "place, name, time").arg(place, name, time));
     }
 }

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HistogramChart.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 HistogramChart::HistogramChart(QWidget* parent)
-    : StatsChart(parent, "StatHistogram", QStringLiteral("Histogram of stopped times")) {}
+    : StatsChart(parent, "StatHistogram",
+                 QCoreApplication::translate("HistogramChart", "Histogram of stopped times")) {}
 
 // The overflow bar's label ends in "+".
 void HistogramChart::Show(const Histogram& histogram) {
     const HistogramBins& bins = histogram.bins;
     Picture picture;
-    picture.title = QStringLiteral("Stopped times");
-    picture.xTitle = QStringLiteral("Time");
-    picture.yTitle = QStringLiteral("Stops");
+    //: The histogram's title: how many games stopped at each time.
+    picture.title = QCoreApplication::translate("HistogramChart", "Stopped times");
+    //: The histogram's axis of reaction times.
+    picture.xTitle = QCoreApplication::translate("HistogramChart", "Time", "reaction time");
+    //: Games in which the player stopped the count (not fouls).
+    picture.yTitle = QCoreApplication::translate("HistogramChart", "Stops");
     qint64 tallest = 0;
     const auto count = static_cast<int>(histogram.counts.size());
     for (int i = 0; i < count; ++i) {
@@ -25,24 +31,33 @@ void HistogramChart::Show(const Histogram& histogram) {
     picture.xLow = -0.5;
     picture.xHigh = count - 0.5;
     const int step = RoundStep(static_cast<double>(tallest) / 4);
-    picture.yHigh = static_cast<double>((std::max<qint64>(tallest, 1) + step - 1) / step * step);
+    // The tallest bar rounded up to a whole step: integer division on purpose.
+    const qint64 top = (std::max<qint64>(tallest, 1) + step - 1) / step * step;
+    picture.yHigh = static_cast<double>(top);
     for (int value = 0; value <= picture.yHigh; value += step) {
         picture.yTicks.push_back({static_cast<double>(value), QString::number(value)});
     }
 
-    QString description = QStringLiteral("%1 bars from %2, each %3 wide")
-                              .arg(bins.count)
-                              .arg(TimeText(bins.first), TimeText(bins.width));
+    //: What a screen reader says of the histogram. %1 and %2 are times m:ss.hh.
+    QString description =
+        QCoreApplication::translate("HistogramChart", "%n bars from %1, each %2 wide", nullptr,
+                                    bins.count)
+            .arg(TimeText(bins.first), TimeText(bins.width));
     if (bins.overflow) {
-        description += QStringLiteral(", and one for %1 and slower")
-                           .arg(TimeText(bins.first + bins.count * bins.width));
+        //: Goes on the screen reader's description of the histogram (%1); %2 is a time m:ss.hh.
+        description = QCoreApplication::translate("HistogramChart", "%1, and one for %2 and slower")
+                          .arg(description, TimeText(bins.first + bins.count * bins.width));
     }
     // The counts themselves, which no one can read off bars they cannot see.
     QStringList counts;
     for (int i = 0; i < count; ++i) {
-        counts << QStringLiteral("%1: %2").arg(picture.xTicks[i].text).arg(histogram.counts[i]);
+        //: A time m:ss.hh and how many stops the histogram counts from it.
+        counts << QCoreApplication::translate("HistogramChart", "%1: %2")
+                      .arg(picture.xTicks[i].text, QString::number(histogram.counts[i]));
     }
-    description +=
-        QStringLiteral(". Stops from each time: %1.").arg(counts.join(QStringLiteral(", ")));
+    //: Ends the screen reader's description of the histogram (%1); %2 lists "time: count"
+    //: pairs.
+    description = QCoreApplication::translate("HistogramChart", "%1. Stops from each time: %2.")
+                      .arg(description, counts.join(QStringLiteral(", ")));
     Draw(std::move(picture), description);
 }

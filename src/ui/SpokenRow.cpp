@@ -2,6 +2,7 @@
 #include "ui/SpokenRow.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 
@@ -43,11 +44,24 @@ QWidget* MakeSpokenRow(QWidget* parent, int left, int top, int width, int height
 }
 
 QString OrdinalText(int number) {
+    // One text for each English ending, and one of its own for 1, which French words apart.
     const int lastTwo = number % 100;
     const int last = number % 10;
-    const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
-        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    const bool teen = lastTwo >= 11 && lastTwo <= 13;
+    // A place in the Hall of Fame, as a screen reader reads it before the name and the time.
+    static const char* const kOrdinals[][2] = {
+        QT_TRANSLATE_NOOP3("SpokenRow", "%1st", "ordinal: 1"),
+        QT_TRANSLATE_NOOP3("SpokenRow", "%1st", "ordinal: 21, 31, 41 ..."),
+        QT_TRANSLATE_NOOP3("SpokenRow", "%1nd", "ordinal: 2, 22, 32 ..."),
+        QT_TRANSLATE_NOOP3("SpokenRow", "%1rd", "ordinal: 3, 23, 33 ..."),
+        QT_TRANSLATE_NOOP3("SpokenRow", "%1th", "ordinal: any other number"),
+    };
+    int kind = 4;
+    if (number == 1) {
+        kind = 0;
+    } else if (!teen && last >= 1 && last <= 3) {
+        kind = last;
     }
-    return QString::number(number) + QLatin1String(suffix);
+    return QCoreApplication::translate("SpokenRow", kOrdinals[kind][0], kOrdinals[kind][1])
+        .arg(number);
 }

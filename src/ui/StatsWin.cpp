@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
@@ -38,13 +40,19 @@ constexpr int kButtonHeight = 375;
 constexpr int kFewestRows = 3;
 
 // A figure that needs more games than there are reads "none".
+QString NoneText() {
+    //: A figure that needs more games than there are, e.g. "Median: none".
+    return StatsWin::tr("none");
+}
+
 QString FigureText(const std::optional<double>& ticks) {
-    return ticks ? TimeText(*ticks) : QStringLiteral("none");
+    return ticks ? TimeText(*ticks) : NoneText();
 }
 
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), suggested,
-                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+    //: The file dialog's title, and its choice of file types.
+    return QFileDialog::getSaveFileName(parent, StatsWin::tr("Export CSV"), suggested,
+                                        StatsWin::tr("CSV files (*.csv);;All files (*)"));
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
         services_.now = [] { return QDateTime::currentDateTime(); };
     }
     setObjectName(QStringLiteral("StatsWin"));
-    setWindowTitle(QStringLiteral("Statistics"));
+    setWindowTitle(tr("Statistics"));
 
     // The figures, charts and table scroll only where the screen is too small for them.
     scroll_ = new QScrollArea(this);
@@ -75,14 +83,18 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* figures = new QGroupBox(QStringLiteral("Figures"), body);
+    auto* figures = new QGroupBox(tr("Figures"), body);
     figures->setObjectName(QStringLiteral("StatFigures"));
     auto* grid = new QGridLayout(figures);
     grid->setHorizontalSpacing(12);
     // Wide enough for the longest value, so the window keeps its size as the figures change.
-    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000 (100.0 %)"));
+    const QLocale locale;
+    const int valueWidth = fontMetrics().horizontalAdvance(
+        tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1)));
     auto figure = [&](const char* name, const QString& caption, int row, int column) {
-        auto* title = new QLabel(caption + QLatin1Char(':'), figures);
+        //: A figure's caption before its value: "Fouls:". Some languages put a space before
+        //: the colon.
+        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), figures);
         auto* value = new QLabel(figures);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);
@@ -93,14 +105,17 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
         grid->addWidget(value, row, column * 2 + 1);
         return value;
     };
-    played_ = figure("StatPlayed", QStringLiteral("Games played"), 0, 0);
-    fouls_ = figure("StatFouls", QStringLiteral("Fouls"), 1, 0);
-    lastFive_ = figure("StatLastFive", QStringLiteral("Average of the last 5"), 2, 0);
-    today_ = figure("StatToday", QStringLiteral("Today's average"), 3, 0);
-    best_ = figure("StatBest", QStringLiteral("Best"), 0, 1);
-    mean_ = figure("StatMean", QStringLiteral("Mean"), 1, 1);
-    median_ = figure("StatMedian", QStringLiteral("Median"), 2, 1);
-    deviation_ = figure("StatDeviation", QStringLiteral("Standard deviation"), 3, 1);
+    played_ = figure("StatPlayed", tr("Games played"), 0, 0);
+    //: How many games ended in a foul (a click before the light turned green).
+    fouls_ = figure("StatFouls", tr("Fouls"), 1, 0);
+    lastFive_ = figure("StatLastFive", tr("Average of the last 5"), 2, 0);
+    today_ = figure("StatToday", tr("Today's average"), 3, 0);
+    //: The best (fastest) time of all games in the history.
+    best_ = figure("StatBest", tr("Best"), 0, 1);
+    //: The arithmetic mean of the stopped times.
+    mean_ = figure("StatMean", tr("Mean"), 1, 1);
+    median_ = figure("StatMedian", tr("Median"), 2, 1);
+    deviation_ = figure("StatDeviation", tr("Standard deviation"), 3, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -130,7 +145,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     games_ = new RecentGamesModel(store_, this);
     table_ = new QTableView(history);
     table_->setObjectName(QStringLiteral("StatTable"));
-    table_->setAccessibleName(QStringLiteral("Recent games"));
+    table_->setAccessibleName(tr("Recent games"));
     table_->setModel(games_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -160,12 +175,13 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     scroll_->setWidget(body);
 
     // Built in tab order, as the other dialogs are: the table, then the buttons.
-    cmdExport_ = MakeCommandButton(this, "CmdExport", QStringLiteral("Export CSV..."), 0, 0,
-                                   kButtonWidth, kButtonHeight);
-    cmdClear_ = MakeCommandButton(this, "CmdClear", QStringLiteral("Clear History..."), 0, 0,
-                                  kButtonWidth, kButtonHeight);
+    cmdExport_ = MakeCommandButton(this, "CmdExport", tr("Export CSV..."), 0, 0, kButtonWidth,
+                                   kButtonHeight);
+    cmdClear_ = MakeCommandButton(this, "CmdClear", tr("Clear History..."), 0, 0, kButtonWidth,
+                                  kButtonHeight);
     cmdOK_ =
-        MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 0, 0, kButtonWidth, kButtonHeight);
+        //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+        MakeCommandButton(this, "CmdOK", tr("O.K"), 0, 0, kButtonWidth, kButtonHeight);
     for (QPushButton* button : {cmdExport_, cmdClear_, cmdOK_}) {
         button->setMinimumSize(button->size().expandedTo(button->sizeHint()));
     }
@@ -246,13 +262,16 @@ void StatsWin::Refresh() {
     const Result<HistoryAggregates> snapshot = store_.Snapshot(now);
     const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
-    played_->setText(QString::number(figures.games));
-    fouls_->setText(figures.foulShare ? QStringLiteral("%1 (%2 %)")
-                                            .arg(figures.fouls)
-                                            .arg(*figures.foulShare * 100.0, 0, 'f', 1)
-                                      : QString::number(figures.fouls));
-    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best))
-                                : QStringLiteral("none"));
+    const QLocale locale;
+    gamesPlayed_ = static_cast<int>(std::min<qint64>(figures.games, INT_MAX));
+    played_->setText(locale.toString(figures.games));
+    //: The number of fouls and their share of all games in per cent, e.g. "3 (12.5 %)".
+    fouls_->setText(figures.foulShare
+                        ? tr("%1 (%2 %)")
+                              .arg(locale.toString(figures.fouls),
+                                   locale.toString(*figures.foulShare * 100.0, 'f', 1))
+                        : locale.toString(figures.fouls));
+    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best)) : NoneText());
     mean_->setText(FigureText(figures.mean));
     median_->setText(FigureText(figures.median));
     deviation_->setText(FigureText(figures.deviation));
@@ -273,18 +292,18 @@ void StatsWin::Refresh() {
     cmdClear_->setEnabled(any && !store_.ReadOnly());
     games_->Reload(now.timeZone());
     if (!snapshot) {
-        ShowNote(QStringLiteral("The game history could not be read from\n%1\n\n%2")
+        ShowNote(tr("The game history could not be read from\n%1\n\n%2")
                      .arg(QDir::toNativeSeparators(store_.Path()),
                           HistoryFailureText(snapshot.Error())));
         return;
     }
     if (!any) {
-        ShowNote(QStringLiteral("No games yet.\nThe games you play will be counted here."));
+        ShowNote(tr("No games yet.\nThe games you play will be counted here."));
         return;
     }
     content_->setCurrentIndex(0);
     if (figures.stops == 0) {
-        chartsNote_->setText(QStringLiteral("No stopped times yet: every game so far was a foul."));
+        chartsNote_->setText(tr("No stopped times yet: every game so far was a foul."));
         charts_->setCurrentWidget(chartsNote_);
         return;
     }
@@ -316,20 +335,20 @@ void StatsWin::ExportCsv() {
         return;
     }
     if (exported.Error().file == store_.Path()) {
-        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
+        ShowMessage(this, tr("The game history could not be read:\n%1")
                               .arg(HistoryFailureText(exported.Error())));
         return;
     }
     ShowMessage(this,
-                QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
+                tr("The history could not be exported to\n%1\n\nReason: %2")
                     .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
-                    QStringLiteral("Delete the history of all %1 games?\n\n"
-                                   "The Hall of Fame stays as it is. This cannot be undone.")
-                        .arg(played_->text()),
+                    tr("Delete the history of all %n games?\n\n"
+                       "The Hall of Fame stays as it is. This cannot be undone.",
+                       nullptr, gamesPlayed_),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("ClearAsk"));
     ask.setDefaultButton(QMessageBox::No);
@@ -338,7 +357,7 @@ void StatsWin::ClearHistoryIfConfirmed() {
         return;
     }
     if (const Result<void> cleared = store_.Clear(); !cleared) {
-        ShowMessage(this, QStringLiteral("The game history could not be cleared:\n%1")
+        ShowMessage(this, tr("The game history could not be cleared:\n%1")
                               .arg(HistoryFailureText(cleared.Error())));
     }
     Refresh();

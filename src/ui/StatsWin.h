@@ -57,6 +57,8 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QLabel* played_ = nullptr;
+    // The games counted, for the question before clearing them.
+    int gamesPlayed_ = 0;
     QLabel* fouls_ = nullptr;
     QLabel* best_ = nullptr;
     QLabel* mean_ = nullptr;

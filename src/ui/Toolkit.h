@@ -38,6 +38,12 @@ QFont FittedFont(QFont font, const QStringList& texts, int room, QPaintDevice* d
 // Call it once the control has its place and its font.
 void FitFont(QWidget& control, const QStringList& texts);
 
+// For each label and button directly in `parent` whose caption does not fit: the font as
+// FitFont makes it, and where even the smallest size is too wide (a long translation), the
+// control widened into the free room beside it, up to `width`, the parent's width. Call it once
+// every control has its place.
+void FitCaptionsInRoom(QWidget& parent, int width);
+
 // The outer rectangle `outer` moved just enough to lie inside `available`; where it is larger
 // than the area, its left and top edges stay on it.
 QPoint KeptInside(const QRect& outer, const QRect& available);

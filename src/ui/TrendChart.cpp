@@ -1,22 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TrendChart.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 TrendChart::TrendChart(QWidget* parent)
-    : StatsChart(parent, "StatTrend", QStringLiteral("Trend of the latest stops")) {}
+    : StatsChart(parent, "StatTrend",
+                 QCoreApplication::translate("TrendChart", "Trend of the latest stops")) {}
 
 void TrendChart::Show(const std::vector<Ticks>& stops) {
     const int n = static_cast<int>(stops.size());
     Picture picture;
-    picture.title = QStringLiteral("Last %1 stops").arg(n);
-    picture.xTitle = QStringLiteral("Stop");
+    //: The trend chart's title: the times of the last n games the player stopped.
+    picture.title = QCoreApplication::translate("TrendChart", "Last %n stops", nullptr, n);
+    //: The trend's axis: the stops counted 1, 2, 3 ... oldest first.
+    picture.xTitle =
+        QCoreApplication::translate("TrendChart", "Stop", "axis: number of the stopped game");
     picture.legend = true;
-    Line times{QStringLiteral("Time"), kBarColour, 1.5, {}, n < 2};
+    //: The legend's name for the line of reaction times.
+    Line times{QCoreApplication::translate("TrendChart", "Time", "reaction time"),
+               kBarColour,
+               1.5,
+               {},
+               n < 2};
     const auto averages = MovingAverage(stops, kMovingAverageWindow);
     // Until there are enough stops for one average, the legend names no line it cannot show.
+    //: The legend's name for the moving average over the last %n stops.
     Line average{
-        QStringLiteral("Average of %1").arg(kMovingAverageWindow), kAverageColour, 2.5, {}, false};
+        QCoreApplication::translate("TrendChart", "Average of %n", nullptr, kMovingAverageWindow),
+        kAverageColour,
+        2.5,
+        {},
+        false};
     const auto [fastest, slowest] = std::minmax_element(stops.begin(), stops.end());
     const double low = *fastest;
     const double high = *slowest;
@@ -51,23 +67,32 @@ void TrendChart::Show(const std::vector<Ticks>& stops) {
     }
     if (above > 0) {
         const QString slow = TimeText(picture.yHigh);
-        picture.note =
-            above == 1 ? QStringLiteral("1 stop slower than %1 is drawn at the top edge").arg(slow)
-                       : QStringLiteral("%1 stops slower than %2 are drawn at the top edge")
-                             .arg(above)
-                             .arg(slow);
+        //: A note under the chart's title; %1 is a time m:ss.hh, the top of the time axis.
+        picture.note = above == 1
+                           ? QCoreApplication::translate(
+                                 "TrendChart", "1 stop slower than %1 is drawn at the top edge")
+                                 .arg(slow)
+                           : QCoreApplication::translate(
+                                 "TrendChart", "%n stops slower than %1 are drawn at the top edge",
+                                 nullptr, above)
+                                 .arg(slow);
     }
 
-    QString trend = QStringLiteral("The last %1 stops, oldest first, from %2 to %3")
-                        .arg(n)
+    //: What a screen reader says of the trend chart. %1 and %2 are times m:ss.hh.
+    QString trend = QCoreApplication::translate(
+                        "TrendChart", "The last %n stops, oldest first, from %1 to %2", nullptr, n)
                         .arg(TimeText(low), TimeText(high));
     if (averages.back()) {
-        trend += QStringLiteral("; the average of the last %1 is %2")
-                     .arg(kMovingAverageWindow)
-                     .arg(TimeText(*averages.back()));
+        //: Goes on the screen reader's description of the trend (%1); %2 is a time m:ss.hh.
+        trend = QCoreApplication::translate("TrendChart", "%1; the average of the last %n is %2",
+                                            nullptr, kMovingAverageWindow)
+                    .arg(trend, TimeText(*averages.back()));
     }
-    if (above > 0) {
-        trend += QStringLiteral("; ") + picture.note;
+    if (!picture.note.isEmpty()) {
+        //: A chart's description for screen readers, then the note under its title.
+        trend = QCoreApplication::translate("StatsChart", "%1; %2").arg(trend, picture.note);
     }
-    Draw(std::move(picture), trend + QLatin1Char('.'));
+    //: The end of a chart's description for screen readers.
+    const QString said = QCoreApplication::translate("StatsChart", "%1.").arg(trend);
+    Draw(std::move(picture), said);
 }

@@ -32,18 +32,22 @@ constexpr int kClientWidth = 4935;
 constexpr int kClientHeight = 3600;
 
 // What a screen reader says of the target beside its name "Target".
-const char* TargetWords(TargetLook look) {
+QString TargetWords(TargetLook look) {
     switch (look) {
         case TargetLook::StartNewGame:
-            return "Start New Game";
+            //: Words on the target before a game; clicking it starts one.
+            return ZaprWin::tr("Start New Game");
         case TargetLook::GetReady:
-            return "Get Ready";
+            //: Words on the target while the player waits for the green light.
+            return ZaprWin::tr("Get Ready");
         case TargetLook::Foul:
-            return "Foul!! Game Over";
+            //: Words on the target after a click before the light turned green.
+            return ZaprWin::tr("Foul!! Game Over");
         case TargetLook::Target:
             break;
     }
-    return "Target";
+    //: The big round button the player clicks, like a shooting target.
+    return ZaprWin::tr("Target");
 }
 
 Picture TargetPicture(TargetLook look) {
@@ -84,7 +88,7 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
       gameTimer_(nullptr, clock_),
       rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
-    setWindowTitle(QStringLiteral("Zaprion"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
@@ -114,11 +118,9 @@ void ZaprWin::BuildControls() {
     client->setObjectName(QStringLiteral("ZaprClient"));
     setCentralWidget(client);
 
-    zaprAbout_ = MakeCommandButton(client, "ZaprAbout", QStringLiteral("About Zaprion"), 120, 360,
-                                   1215, 375);
-    openHowTo_ =
-        MakeCommandButton(client, "OpenHowTo", QStringLiteral("How to Play"), 120, 1440, 1215, 375);
-    exitBtn_ = MakeCommandButton(client, "ExitBtn", QStringLiteral("Exit"), 120, 2640, 1215, 375);
+    zaprAbout_ = MakeCommandButton(client, "ZaprAbout", tr("About Zaprion"), 120, 360, 1215, 375);
+    openHowTo_ = MakeCommandButton(client, "OpenHowTo", tr("How to Play"), 120, 1440, 1215, 375);
+    exitBtn_ = MakeCommandButton(client, "ExitBtn", tr("Exit"), 120, 2640, 1215, 375);
 
     lightFrame_ = new QFrame(client);
     lightFrame_->setObjectName(QStringLiteral("LightFrame"));
@@ -130,7 +132,7 @@ void ZaprWin::BuildControls() {
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
     PlaceTwips(*zaprLight_, 120, 240, 495, 495);
 
-    timerDisp_ = new QLineEdit(QString::fromLatin1(kIdleText), client);
+    timerDisp_ = new QLineEdit(DisplayText(kIdleText), client);
     timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
     QFont font = timerDisp_->font();
     font.setPointSize(24);
@@ -143,9 +145,11 @@ void ZaprWin::BuildControls() {
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(Picture::Target));
     // The target and the light show only pictures, so they are named for screen readers.
-    hitBtn_->setAccessibleName(QStringLiteral("Target"));
-    timerDisp_->setAccessibleName(QStringLiteral("Time"));
-    lightFrame_->setAccessibleName(QStringLiteral("Light"));
+    hitBtn_->setAccessibleName(TargetWords(TargetLook::Target));
+    //: What a screen reader calls the display that counts the reaction time.
+    timerDisp_->setAccessibleName(tr("Time", "time display"));
+    //: The red/green light, as a screen reader names it.
+    lightFrame_->setAccessibleName(tr("Light"));
 
     setTabOrder(hitBtn_, timerDisp_);
     setTabOrder(timerDisp_, exitBtn_);
@@ -160,28 +164,31 @@ void ZaprWin::BuildControls() {
     connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
     connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
     connect(exitBtn_, &QPushButton::clicked, this, &ZaprWin::Exit);
+    FitCaptionsInRoom(*client, Px(kClientWidth));
 }
 
 void ZaprWin::BuildMenu() {
-    auto addItem = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu* zapr = menuBar()->addMenu(QStringLiteral("Zaprion"));
+    QMenu* zapr = menuBar()->addMenu(QString::fromLatin1(kProgramTitle));
     zapr->setObjectName(QStringLiteral("Zapr"));
-    addItem(zapr, "Zapr_Show", "Show Times", &ZaprWin::ShowBestTimes);
-    addItem(zapr, "Zapr_Stats", "Statistics...", &ZaprWin::ShowStatistics)
+    //: Menu item: opens the Hall of Fame with the ten best times.
+    addItem(zapr, "Zapr_Show", tr("Show Times"), &ZaprWin::ShowBestTimes);
+    addItem(zapr, "Zapr_Stats", tr("Statistics..."), &ZaprWin::ShowStatistics)
         ->setEnabled(history_ != nullptr);
-    addItem(zapr, "Zapr_Clear", "Clear Times", &ZaprWin::ClearBestTimes);
+    //: Menu item: deletes the ten best times after asking.
+    addItem(zapr, "Zapr_Clear", tr("Clear Times"), &ZaprWin::ClearBestTimes);
     zapr->addSeparator()->setObjectName(QStringLiteral("Zapr_Null"));
-    addItem(zapr, "Zapr_Quit", "Exit", &ZaprWin::Exit);
+    addItem(zapr, "Zapr_Quit", tr("Exit"), &ZaprWin::Exit);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addItem(help, "Help_Play", "How to play", &ZaprWin::ShowHowToPlay);
-    addItem(help, "Help_About", "About Zaprion", &ZaprWin::ShowAbout);
+    addItem(help, "Help_Play", tr("How to play"), &ZaprWin::ShowHowToPlay);
+    addItem(help, "Help_About", tr("About Zaprion"), &ZaprWin::ShowAbout);
     FocusMenuBarOnF10(*menuBar());
 }
 
@@ -372,9 +379,7 @@ void ZaprWin::CarryOut(const Commands& commands) {
             Overloaded{
                 [this](const command::ShowTarget& c) { ShowTarget(c.look); },
                 [this](const command::ShowLight& c) { ShowLight(c.look); },
-                [this](const command::ShowText& c) {
-                    timerDisp_->setText(QString::fromStdString(c.text));
-                },
+                [this](const command::ShowText& c) { timerDisp_->setText(DisplayText(c.text)); },
                 [this](const command::StartTimer& c) {
                     gameTimer_.SetInterval(c.intervalMs);
                     gameTimer_.SetEnabled(true);
@@ -399,7 +404,7 @@ bool ZaprWin::GameUnderWay() const {
 void ZaprWin::ShowTarget(TargetLook look) {
     hitBtn_->setIcon(imageStore_.Icon(TargetPicture(look)));
     // The words painted on the picture, for screen readers.
-    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(look)));
+    hitBtn_->setAccessibleDescription(TargetWords(look));
 }
 
 void ZaprWin::ShowLight(LightLook look) {
@@ -410,8 +415,7 @@ void ZaprWin::ShowLight(LightLook look) {
     presented_.Forget();
     const Picture picture = green ? Picture::LightGreen : Picture::LightRed;
     ShowPicture(*zaprLight_, imageStore_.Icon(picture), imageStore_.Size(picture));
-    zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")
-                                        : QStringLiteral("Red light"));
+    zaprLight_->setAccessibleName(green ? tr("Green light") : tr("Red light"));
 }
 
 // The rules have returned; presses meanwhile find them in the result state and are ignored.

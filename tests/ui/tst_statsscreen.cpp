@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "ScreenTexts.h"
+// After the widgets it drives.
 #include "ModalScript.h"
 #include "WindowRig.h"
 #include "ui/Toolkit.h"
@@ -56,6 +58,7 @@ private slots:
         QStringList outside;
         QStringList shrunk;
         bool chartsShown = false;
+        TextTrouble trouble;
         ModalScript script{[&](QDialog& dialog) {
             QCOMPARE(dialog.objectName(), QStringLiteral("StatsWin"));
             area = dialog.screen()->availableGeometry();
@@ -78,6 +81,7 @@ private slots:
                 }
             }
             chartsShown = FindChild<QWidget>(dialog, QStringLiteral("StatHistogram"))->isVisible();
+            trouble = CheckShownTexts(dialog);
         }};
         win->ShowStatistics();
         QCOMPARE(script.handled, 1);
@@ -95,6 +99,9 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
         QVERIFY2(shrunk.isEmpty(), qPrintable(shrunk.join(QStringLiteral(", "))));
         QVERIFY(chartsShown);
+        QVERIFY2(trouble.unmarked.isEmpty(), qPrintable(trouble.unmarked.join(u'|')));
+        QVERIFY2(trouble.cut.isEmpty(), qPrintable(trouble.cut.join(u'|')));
+        QVERIFY2(trouble.overlaps.isEmpty(), qPrintable(trouble.overlaps.join(u'|')));
         CloseWindow();
     }
 };
@@ -116,6 +123,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The program's own font, which the layout is measured in.
     SetUpApplication();
+    if (!InstallTestLanguage()) {
+        return 1;
+    }
     TestStatsScreen test;
     return QTest::qExec(&test, argc, argv);
 }
