@@ -24,7 +24,6 @@ foreach(language IN LISTS ZAPRION_LANGUAGES)
     endif()
 endforeach()
 
-install(TARGETS zaprion RUNTIME DESTINATION .)
 set(bin_dir $<TARGET_FILE_DIR:zaprion>)
 set(copy_commands)
 foreach(library IN LISTS qt_libraries)

@@ -53,8 +53,8 @@ unset WINEPATH QT_PLUGIN_PATH
 # Sees the game's windows through the X server, as a player does.
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 # Reads the window's pixels through the X server (-depth 8: three bytes a pixel) and prints,
-# for "green", the share of the light's green in thousandths; for "target", where the target's
-# yellow centre is, below the title and menu bars.
+# for "green", how many pixels show the light's green; for "target", where the target's yellow
+# centre is, below the title and menu bars.
 look_at() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     import -window "$1" -depth 8 rgb:- 2>/dev/null | /usr/bin/python3 -c '
@@ -72,7 +72,7 @@ for y in range(h):
         green += r < 90 and g > 150 and b < 90
         if y > h // 4 and r > 200 and g > 170 and b < 90:
             xs, ys, n = xs + x, ys + y, n + 1
-print(green * 1000 // (w * h) if what == "green" else (f"{xs // n} {ys // n}" if n > 20 else ""))' \
+print(green if what == "green" else (f"{xs // n} {ys // n}" if n > 20 else ""))' \
         "$2" "$WIDTH" "$HEIGHT"
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
@@ -95,7 +95,7 @@ play_portable() {
     [ -z "$shot" ] || import -window "$main" "$shot"
     # One game stopped: a click on the target, then another as soon as the light is green.
     xdotool mousemove --window "$main" $target click 1
-    wait_until '[ "$(look_at "$main" green)" -gt 2 ]' 10 || { fail "the light never turned green"; return; }
+    wait_until '[ "$(look_at "$main" green)" -gt 100 ]' 10 || { fail "the light never turned green"; return; }
     xdotool click 1
     wait_until '[ -n "$(window_of "Congratulations!!")" ]' 20 ||
         { fail "a stopped time did not ask for a name"; return; }
@@ -175,6 +175,8 @@ install_and_remove() {
 
 echo "== the portable zip, played from outside under wine"
 play_portable
+# A game left running by a failed step would keep the installer from installing.
+[ -z "${game:-}" ] || kill "$game" 2>/dev/null || true
 echo "== the installer, silently under wine"
 install_and_remove
 end_wine
