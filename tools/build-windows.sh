@@ -15,7 +15,7 @@ echo "== the Windows program and its tests, against Qt for Windows in $qt"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-qt.cmake" \
-    -DZAPRION_WINDOWS_PROGRAM=ON >"$build.configure.log" 2>&1 || {
+    -DZAPRION_WINDOWS_PROGRAM=ON -DZAPRION_INSTALL_BINDIR=. >"$build.configure.log" 2>&1 || {
     cat "$build.configure.log" >&2
     exit 1
 }
