@@ -87,7 +87,7 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("empty file") << QByteArray() << true;
-        QTest::newRow("damaged") << QByteArray("\x3c\xb8\x64\x18garbage\0\0\x42", 16) << true;
+        QTest::newRow("damaged") << QByteArray("\x3c\xb8\x64\x18garbage\0\0\x42", 14) << true;
         QTest::newRow("not a translation") << QByteArray("<TS version=\"2.1\"/>") << true;
         // What lrelease writes for a file with no finished text: the header alone.
         QTest::newRow("no texts") << QByteArray(
