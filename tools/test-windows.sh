@@ -102,8 +102,7 @@ play_portable() {
     entry=$(window_of "Congratulations!!")
     xdotool windowfocus --sync "$entry" 2>/dev/null || true
     xdotool type --delay 80 "Wine"
-    # OK is not the default button: Tab past the place text to it.
-    key Tab
+    # OK is not the default button: Tab from the name to it.
     key Tab
     key space
     wait_until '[ -n "$(window_of "Hall of Fame")" ]' 20 || { fail "no Hall of Fame after the name"; return; }
