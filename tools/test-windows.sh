@@ -120,7 +120,7 @@ play_portable() {
     data="$folder/zaprion-$version"
     [ -f "$data/HiTable.dat" ] || { fail "no HiTable.dat beside the program"; return; }
     [ -f "$data/history.sqlite" ] || { fail "no history beside the program"; return; }
-    times=$("$native/tests/windows/zaprion_readtimes" "$data/HiTable.dat")
+    times=$("$native/tests/zaprion_readtimes" "$data/HiTable.dat")
     wine_line=$(printf '%s\n' "$times" | grep '	Wine	' | head -n 1)
     [ -n "$wine_line" ] || { fail "HiTable.dat has no Wine: $times"; return; }
     place=$(printf '%s' "$wine_line" | cut -f1)
