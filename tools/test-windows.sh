@@ -140,8 +140,9 @@ import sqlite3, sys
 db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
 for row in db.execute("SELECT outcome, ifnull(ticks, \"\"), ifnull(place, \"\") FROM games ORDER BY id"):
     print(*row, sep=",")' "$data/history.sqlite")
+    # A foul has no time and takes place 0.
     expected="stop,$ticks,$place
-foul,,"
+foul,,0"
     [ "$games" = "$expected" ] || fail "the history holds \"$games\", the game showed \"$expected\""
     echo "played under wine: a stop of $ticks hundredths at place $place, and a foul"
 }
