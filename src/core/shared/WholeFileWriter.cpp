@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <system_error>
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr int kNameLetters = 6;
 // Large enough that the system call costs nothing next to the rows, small enough to not count.
 constexpr qsizetype kBufferBytes = 64 * 1024;
 
@@ -28,29 +25,11 @@ QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString FreshName(const QString& folder, const QString& path) {
-    QString name = QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1String(kExportInfix);
-    for (int i = 0; i < kNameLetters; ++i) {
-        static constexpr char kLetters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-    }
-    return QDir(folder).filePath(name);
-}
-
 // What killed writers left in `folder`: only names of this writer's making, and only once no
 // writer holds their lock (another copy of the game may be exporting into the same folder).
 void RemoveDeadLeftovers(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral("^\\..+") +
-                                         QRegularExpression::escape(QLatin1String(kExportInfix)) +
-                                         QStringLiteral("[A-Za-z0-9]{%1}$").arg(kNameLetters));
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QLatin1Char('*') + QLatin1String(kExportInfix) + QLatin1Char('*')},
-                      QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        if (!ours.match(name).hasMatch() || KindOf(path) != FileKind::Regular) {
+    for (const QString& path : ExportLeftoverNames(folder)) {
+        if (KindOf(path) != FileKind::Regular) {
             continue;
         }
         const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -108,7 +87,7 @@ Result<void> WholeFileWriter::Open() {
     }
 #endif
     while (fd_ < 0) {
-        named_ = FreshName(folder_, path_);
+        named_ = FreshExportName(folder_, path_);
         // O_EXCL never opens what is already there, be it a link or a FIFO.
         fd_ = ::open(Native(named_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0) {
@@ -174,7 +153,7 @@ Result<void> WholeFileWriter::Commit() {
         return SystemFailure(Failure::Step::Write, errno);
     }
     while (named_.isEmpty()) {
-        const QString name = FreshName(folder_, path_);
+        const QString name = FreshExportName(folder_, path_);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(),
                      AT_SYMLINK_FOLLOW) == 0) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +17,11 @@
 
 // ".<name>" + this + six letters: the names this writer makes, and the only ones it removes.
 inline constexpr char kExportInfix[] = ".zaprion-export-";
+
+// A name of that form beside `path` in `folder`, not yet taken as far as chance goes.
+QString FreshExportName(const QString& folder, const QString& path);
+// The names of that form in `folder`, and no others: what killed writers may have left.
+QStringList ExportLeftoverNames(const QString& folder);
 
 class WholeFileWriter {
 public:

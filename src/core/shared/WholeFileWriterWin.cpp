@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <string>
 #include <utility>
@@ -20,31 +18,12 @@
 
 namespace {
 
-constexpr int kNameLetters = 6;
 constexpr qsizetype kBufferBytes = 64 * 1024;
-
-QString FreshName(const QString& folder, const QString& path) {
-    QString name = QLatin1Char('.') + QFileInfo(path).fileName() + QLatin1String(kExportInfix);
-    for (int i = 0; i < kNameLetters; ++i) {
-        static constexpr char kLetters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-    }
-    return QDir(folder).filePath(name);
-}
 
 // Only names of this writer's making; one that another copy still writes cannot be removed.
 void RemoveDeadLeftovers(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral("^\\..+") +
-                                         QRegularExpression::escape(QLatin1String(kExportInfix)) +
-                                         QStringLiteral("[A-Za-z0-9]{%1}$").arg(kNameLetters));
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QLatin1Char('*') + QLatin1String(kExportInfix) + QLatin1Char('*')},
-                      QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        if (ours.match(name).hasMatch() && KindOf(path) == FileKind::Regular) {
+    for (const QString& path : ExportLeftoverNames(folder)) {
+        if (KindOf(path) == FileKind::Regular) {
             QFile::remove(path);
         }
     }
@@ -89,7 +68,7 @@ Result<void> WholeFileWriter::Open() {
     folder_ = QFileInfo(path_).absolutePath();
     RemoveDeadLeftovers(folder_);
     for (;;) {
-        named_ = FreshName(folder_, path_);
+        named_ = FreshExportName(folder_, path_);
         file_ = std::make_unique<QFile>(named_);
         if (file_->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             break;
