@@ -3,8 +3,8 @@
 # Runs a QtTest program of the Windows build under wine and shows its report. The report goes
 # through a file: a Windows console program's standard output does not reach us through wine.
 #   wine-qtest.sh PROGRAM.exe [ARGS...]
-# A program that has finished its report but has not ended 30 s later is ended, said so, and
-# judged by its report: under wine a test program now and then hangs at its exit.
+# A program that has finished its report but has not ended 30 s later fails: a program that
+# hangs at its exit is a fault, whatever its report says.
 set -u
 out=$(mktemp "${TMPDIR:-/tmp}/zaprion-qtest.XXXXXX")
 # Whatever wine starts for the program (its desktop process) would inherit our output and keep
@@ -26,8 +26,8 @@ status=0
 wait $program || status=$?
 cat "$out" "$out.log"
 if [ $finished_for -gt 300 ]; then
-    echo "wine-qtest: the program did not end within 30 s of its report; ended, judged by its report"
-    grep -q '^Totals: [0-9]* passed, 0 failed' "$out" && status=0 || status=1
+    echo "wine-qtest: FAIL: the program did not end within 30 s of its report"
+    status=1
 fi
 rm -f "$out" "$out.log"
 exit $status

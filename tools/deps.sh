@@ -25,6 +25,8 @@ run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
 # The benchmark's smoke run in the tests also plays a game under an X11 compositing manager.
 test_pkgs="$test_pkgs picom"
+# The test command keeps compiled objects between its runs.
+test_pkgs="$test_pkgs ccache"
 # Qt for Windows from Debian's source packages, the installer and wine for the Windows program;
 # the build machine's lupdate and lrelease, with their CMake commands, make its translations.
 windows_pkgs="qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix

@@ -76,11 +76,11 @@ print(green if what == "green" else (f"{xs // n} {ys // n}" if n > 20 else ""))'
         "$2" "$WIDTH" "$HEIGHT"
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
-# Under wine the program now and then does not end once its window has closed (README); that
-# is said, and it is ended, so that its files can be checked.
+# A program that does not end once its window has closed fails (a player would find it still
+# running); it is ended, so that its files can still be checked.
 end_game() {
     if ! wait_until '! kill -0 $game 2>/dev/null' 30; then
-        echo "note: the program did not end within 30 s of closing its window; ended"
+        fail "the program did not end within 30 s of closing its window"
         kill -9 $game 2>/dev/null || true
     fi
     forget_pid $game

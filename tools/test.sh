@@ -8,6 +8,11 @@ echo "== every source, script and build file names its licence"
 tools/spdx.sh --check
 
 tools/deps.sh test
+# Compiled objects are kept between runs, so that a second run compiles only what changed. Paths
+# count relative to the checkout, so that a fresh clone of the same sources finds them too.
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+CCACHE_BASEDIR=$(pwd)
+export CCACHE_BASEDIR CCACHE_NOHASHDIR=true
 # The tests take the platform from here (and the test presets), never from their own settings.
 export QT_QPA_PLATFORM=offscreen
 

@@ -37,6 +37,7 @@ CsvExportDialog::~CsvExportDialog() = default;
 Result<ExportEnd> CsvExportDialog::Run() {
     std::optional<Result<ExportEnd>> outcome;
     // SQLite connections belong to the thread that opens them: the worker opens its own.
+    HistoryStore::LoadDriver();
     std::unique_ptr<QThread> worker(QThread::create([this, &outcome] {
         HistoryStore store(historyFolder_, HistoryStore::Check::None);
         outcome = ExportHistoryCsv(store, target_, cancel_, [this](qint64 done, qint64 total) {

@@ -53,6 +53,7 @@ HistoryRecorder::HistoryRecorder(const QString& folder, Report report, QObject* 
     : QObject(parent), folder_(folder), report_(std::move(report)) {
     // The worker opens the file first, so it counts as busy until then.
     writing_ = true;
+    HistoryStore::LoadDriver();
     worker_.reset(QThread::create([this] { Work(); }));
     worker_->setObjectName(QStringLiteral("HistoryRecorder"));
     worker_->start();

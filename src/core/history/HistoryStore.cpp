@@ -415,6 +415,14 @@ Result<qint64> HistoryStore::CountLeftOut() {
     return query.value(0).toLongLong();
 }
 
+void HistoryStore::LoadDriver() {
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("zaprion-load-driver");
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase::removeDatabase(name);
+#endif
+}
+
 Result<void> HistoryStore::Connect() {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path_);

@@ -94,6 +94,11 @@ public:
     // already.
     enum class Check { Integrity, None };
 
+    // Loads the SQLite driver on the calling thread, which must outlive the workers that open
+    // stores. Its first load looks through Qt's plugin folders with regular expressions, which
+    // must not run on a worker thread on Windows (see EndsInRandomLetters). Elsewhere a no-op.
+    static void LoadDriver();
+
     // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
     // the schema up to kHistorySchemaVersion. A file this user may not write, one a later
     // version of the program wrote, or one on a full disk is opened for reading only (see

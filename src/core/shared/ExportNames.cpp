@@ -2,10 +2,11 @@
 // The hidden names the whole-file writer gives its files, on every platform.
 #include "core/shared/WholeFileWriter.h"
 
+#include "core/shared/FileSafety.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace {
 constexpr int kNameLetters = 6;
@@ -22,15 +23,17 @@ QString FreshExportName(const QString& folder, const QString& path) {
 }
 
 QStringList ExportLeftoverNames(const QString& folder) {
-    static const QRegularExpression ours(QStringLiteral("^\\..+") +
-                                         QRegularExpression::escape(QLatin1String(kExportInfix)) +
-                                         QStringLiteral("[A-Za-z0-9]{%1}$").arg(kNameLetters));
+    // A dot, the target's name, the infix, the random letters. The folder is listed whole: Qt's
+    // name filters are regular expressions, which must not run on the export's thread
+    // (EndsInRandomLetters says why).
+    const QLatin1String infix(kExportInfix);
     const QDir dir(folder);
     QStringList paths;
-    for (const QString& name :
-         dir.entryList({QLatin1Char('*') + QLatin1String(kExportInfix) + QLatin1Char('*')},
-                       QDir::Files | QDir::Hidden | QDir::System)) {
-        if (ours.match(name).hasMatch()) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype infixAt = name.size() - kNameLetters - infix.size();
+        if (infixAt > 1 && name.startsWith(QLatin1Char('.')) &&
+            QStringView(name).mid(infixAt, infix.size()) == infix &&
+            EndsInRandomLetters(name, kNameLetters)) {
             paths << dir.filePath(name);
         }
     }

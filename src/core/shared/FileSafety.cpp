@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -322,18 +322,17 @@ Result<void> MakeFolder(const QString& folder) {
 namespace {
 
 // Only what a write of ours names and leaves behind when killed; a player's own copies
-// (HiTable.dat.backup, .new, ...) never count.
+// (HiTable.dat.backup, .new, ...) never count. The folder is listed whole: Qt's name filters
+// are regular expressions.
 QStringList Leftovers(const QString& path) {
     const QString prefix = TemporaryPrefix(path);
-    const QRegularExpression leftover(QStringLiteral("^") + QRegularExpression::escape(prefix) +
-                                      QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTemporaryLetters));
     const QDir dir(QFileInfo(path).absolutePath());
-    const QStringList names =
-        dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     QStringList paths;
-    for (const QString& name : names) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString leftoverPath = dir.filePath(name);
-        if (leftover.match(name).hasMatch() && KindOf(leftoverPath) == FileKind::Regular) {
+        if (name.size() == prefix.size() + kTemporaryLetters && name.startsWith(prefix) &&
+            EndsInRandomLetters(name, kTemporaryLetters) &&
+            KindOf(leftoverPath) == FileKind::Regular) {
             paths << leftoverPath;
         }
     }
@@ -341,6 +340,16 @@ QStringList Leftovers(const QString& path) {
 }
 
 }  // namespace
+
+bool EndsInRandomLetters(QStringView name, int letters) {
+    if (name.size() < letters) {
+        return false;
+    }
+    const QStringView tail = name.right(letters);
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
+}
 
 bool HasLeftovers(const QString& path) {
     return !Leftovers(path).isEmpty();

@@ -64,6 +64,12 @@ Result<void> WriteWhole(const QString& path, const QByteArray& bytes);
 // Makes `folder` and any missing parents.
 Result<void> MakeFolder(const QString& folder);
 
+// Whether `name` ends in exactly `letters` ASCII letters and digits, the random tail of the
+// names the writers give their temporary files. A plain check, not a regular expression: the
+// writers run on worker threads, and under mingw a thread that matched a regular expression
+// (Qt's per-thread PCRE2 stack) can crash as it ends, which hangs the program at its exit.
+bool EndsInRandomLetters(QStringView name, int letters);
+
 // Whether there are temporary files of `path` that a killed WriteWhole may have left, or that
 // another process's write has in progress.
 bool HasLeftovers(const QString& path);
