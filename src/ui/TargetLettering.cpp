@@ -109,9 +109,8 @@ public:
         auto found = drawn_.find(key);
         if (found == drawn_.end()) {
             const QSize logical = (QSizeF(size) / scale).toSize();
-            QImage image = face_.pixmap(logical, scale, mode, state)
-                               .toImage()
-                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QPixmap face = face_.pixmap(logical, scale, mode, state);
+            QImage image = face.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(1.0);
             {
                 // Whatever size the face came at, the words go where they belong on it.
@@ -121,7 +120,7 @@ public:
                 lettering_.Paint(painter);
             }
             QPixmap drawn = QPixmap::fromImage(std::move(image));
-            drawn.setDevicePixelRatio(scale);
+            drawn.setDevicePixelRatio(face.devicePixelRatio());
             found = drawn_.emplace(key, drawn).first;
         }
         return found->second;
