@@ -26,11 +26,10 @@ picture() {
 
 mkdir -p "$out"
 
-# The six pictures of the main window's picture list, the About logo and the link's hand pointer.
+# The plain target and the two lights of the main window's pictures (the program draws the
+# target's words over pic1 itself, in the player's language), the About logo and the link's
+# hand pointer.
 picture pic1 112 111
-picture pic2 112 111
-picture pic3 112 111
-picture pic4 112 111
 picture pic5 29 27
 picture pic6 27 30
 picture logo 112 111

@@ -771,6 +771,28 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
     </message>
 </context>
 <context>
+    <name>TargetLettering</name>
+    <message>
+        <source>Start
+New Game</source>
+        <extracomment>Drawn in large white letters across the middle of the target before a game; clicking the target starts one. Two lines of about 9 letters fit at full size: break the line where it reads best, or leave it whole. Longer words are drawn smaller.</extracomment>
+        <translation>Neues
+Spiel</translation>
+    </message>
+    <message>
+        <source>Foul!!
+Game Over</source>
+        <extracomment>Drawn in large red letters across the middle of the target after a click before the light turned green. Two lines of about 10 letters fit at full size; longer words are drawn smaller.</extracomment>
+        <translation>Foul!!
+Spiel vorbei</translation>
+    </message>
+    <message>
+        <source>Get Ready</source>
+        <extracomment>Drawn in large white letters across the middle of the target while the player waits for the green light. One line of about 10 letters fits at full size, or two lines; longer words are drawn smaller.</extracomment>
+        <translation>Achtung …</translation>
+    </message>
+</context>
+<context>
     <name>TimeDisplay</name>
     <message>
         <source>!! Zaprion !!</source>

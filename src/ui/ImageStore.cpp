@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/TargetLettering.h"
+
 namespace {
 
 // Keeps an image label's picture at the density of the label's screen.
@@ -56,8 +58,18 @@ private:
 }  // namespace
 
 ImageStore::ImageStore() {
+    const QIcon target = ArtIcon({QStringLiteral("pic1")});
     for (int n = 1; n <= kCount; ++n) {
-        pictures_[n - 1] = ArtIcon({QStringLiteral("pic%1").arg(n)});
+        const auto picture = static_cast<Picture>(n);
+        switch (picture) {
+            case Picture::Start:
+            case Picture::Foul:
+            case Picture::Ready:
+                pictures_[n - 1] = LetteredIcon(target, TargetLettering(picture));
+                break;
+            default:
+                pictures_[n - 1] = ArtIcon({QStringLiteral("pic%1").arg(n)});
+        }
         sizes_[n - 1] = pictures_[n - 1].availableSizes().value(0);
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The six pictures of the game, addressed by number 1 to 6, and the other artwork, drawn at the
 // pixel density of the screen they are shown on: from their SVG sources where Qt SVG is there,
-// else from their renders at one and two times the size (the Windows build).
+// else from their renders at one and two times the size (the Windows build). The target's
+// words are drawn over the plain target by the program, in the player's language.
 #pragma once
 
 #include <QIcon>
@@ -12,7 +13,8 @@
 
 class QLabel;
 
-// The six pictures, numbered as their files pic1.svg to pic6.svg are.
+// The six pictures by number: the plain target (artwork pic1), the target with words, and the
+// lights (pic5, pic6).
 enum class Picture : int {
     Target = 1,
     Start = 2,

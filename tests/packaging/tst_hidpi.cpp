@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // At any scale factor, fractional ones included, the pictures must be drawn from their SVG
-// sources at the screen's density, never scaled from another rendering. Runs with
+// sources at the screen's density, never scaled from another rendering; so must the words on
+// the target. Runs with
 // QT_SCALE_FACTOR set to 1.25, 1.5 and 2.
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include "GameFakes.h"
 #include "ui/ImageStore.h"
+#include "ui/TargetLettering.h"
 #include "ui/ZaprWin.h"
 
 namespace {
@@ -19,15 +21,26 @@ qreal Scale() {
     return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
 }
 
-// The SVG source drawn straight at the scale's pixel size.
+bool Lettered(Picture picture) {
+    return picture == Picture::Start || picture == Picture::Foul || picture == Picture::Ready;
+}
+
+// The SVG source drawn straight at the scale's pixel size; the target's words over it, drawn
+// at that size too.
 QImage Twin(Picture picture) {
-    const QString path = QStringLiteral(":/art/pic%1.svg").arg(static_cast<int>(picture));
-    QSvgRenderer svg(path);
+    const int source = Lettered(picture) ? 1 : static_cast<int>(picture);
+    QSvgRenderer svg(QStringLiteral(":/art/pic%1.svg").arg(source));
     QImage image(svg.defaultSize() * Scale(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     svg.render(&painter, QRectF(QPointF(0, 0), image.size()));
+    if (Lettered(picture)) {
+        painter.scale(qreal(image.width()) / svg.defaultSize().width(),
+                      qreal(image.height()) / svg.defaultSize().height());
+        TargetLettering(picture).Paint(painter);
+    }
+    painter.end();
     image.setDevicePixelRatio(Scale());
     return image;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every fixed text of every window, measured in its control's own font, fits the room its
 // control has, whatever font the desktop gives; and no control is smaller than it must be.
+// The words drawn on the target fit their room on it, as laid out and as drawn.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
+#include "ui/ImageStore.h"
+#include "ui/TargetLettering.h"
 #include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprAboutW.h"
@@ -52,6 +55,28 @@ int Width(const QFont& font, const QWidget& widget, const QString& text) {
     return QFontMetrics(font, &widget)
         .size(Qt::TextSingleLine | Qt::TextShowMnemonic, text)
         .width();
+}
+
+QImage Drawn(const ImageStore& store, Picture picture, qreal scale) {
+    return store.Pixmap(picture, scale).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Where `worded` differs from `plain`, in the picture's own pixels.
+QRectF Changed(const QImage& worded, const QImage& plain, QSize own) {
+    QRect changed;
+    for (int y = 0; y < worded.height(); ++y) {
+        for (int x = 0; x < worded.width(); ++x) {
+            if (worded.pixel(x, y) != plain.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const qreal scale = qreal(worded.width()) / own.width();
+    return QRectF(changed.topLeft().toPointF() / scale, changed.size().toSizeF() / scale);
+}
+
+QString Text(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QString Times(int ticks) {
@@ -177,6 +202,55 @@ private slots:
             qInfo("%s: %s %.1f pt, widest %d of %d px", qPrintable(name), qPrintable(own.family()),
                   own.pointSizeF(), widestWidth, room);
         }
+    }
+
+    // The words the target shows are the translation's, whole in their room on it; drawn at
+    // one and two times the size and at the screen's, they fall where they were laid out.
+    void targetWordsFitTheirRoom_data() {
+        QTest::addColumn<Picture>("picture");
+        QTest::addColumn<qreal>("scale");
+        const std::pair<const char*, Picture> pictures[] = {{"Start New Game", Picture::Start},
+                                                            {"Foul!! Game Over", Picture::Foul},
+                                                            {"Get Ready", Picture::Ready}};
+        for (const auto& [name, picture] : pictures) {
+            QList<qreal> scales{1.0, 2.0};
+            if (!scales.contains(qApp->devicePixelRatio())) {
+                scales << qApp->devicePixelRatio();
+            }
+            for (const qreal scale : scales) {
+                QTest::addRow("%s at %g", name, scale) << picture << scale;
+            }
+        }
+    }
+    void targetWordsFitTheirRoom() {
+        QFETCH(Picture, picture);
+        QFETCH(qreal, scale);
+        const TargetLettering lettering(picture);
+        if (Pseudo()) {
+            QVERIFY2(screen_texts::Marked(lettering.Text()), qPrintable(lettering.Text()));
+        }
+        const QRectF laidOut = lettering.Bounds();
+        // Laid out to the edge of the room where the words need all of it: rounding aside.
+        const qreal rounding = 1e-6;
+        QVERIFY2(TargetLettering::Room()
+                     .adjusted(-rounding, -rounding, rounding, rounding)
+                     .contains(laidOut),
+                 qPrintable(Text(laidOut) + QStringLiteral(" outside ") +
+                            Text(TargetLettering::Room())));
+
+        const ImageStore store;
+        const QRectF drawn = Changed(Drawn(store, picture, scale),
+                                     Drawn(store, Picture::Target, scale), store.Size(picture));
+        // Edge pixels the ink only touches count whole: a pixel's leeway.
+        const auto near = [](const QRectF& a, const QRectF& b) {
+            return a.adjusted(-1, -1, 1, 1).contains(b);
+        };
+        QVERIFY2(
+            near(laidOut, drawn) && near(drawn, laidOut),
+            qPrintable(QStringLiteral("drawn %1, laid out %2").arg(Text(drawn), Text(laidOut))));
+        qInfo("\"%s\": letters %.0f %% of the English size, ink %s",
+              qPrintable(QString(lettering.Text()).replace(u'\n', u'|')), 100 * lettering.Shrink(),
+              qPrintable(Text(laidOut)));
     }
 };
 
