@@ -255,6 +255,9 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
                            : GameRecord::Foul(input, press.timing);
     game.onset = lastOnset_.source;
+    if (time) {
+        game.reactionUs = ReactionMicroseconds(press.ns, lastOnset_.ns);
+    }
     Record(game);
     CarryOut(rules_.PressJudged(time));
 }

@@ -29,8 +29,8 @@ QByteArray CsvLine(const QStringList& fields) {
 }
 
 QByteArray GamesCsv(const std::vector<GameRecord>& games) {
-    QByteArray csv =
-        CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing", "onset", "place"});
+    QByteArray csv = CsvLine({"finished_utc", "outcome", "ticks", "time", "input", "timing",
+                              "onset", "place", "reaction_us", "finished_local"});
     csv.reserve(csv.size() + static_cast<qsizetype>(games.size()) * 64);
     for (const GameRecord& game : games) {
         const QString finished =
@@ -41,9 +41,14 @@ QByteArray GamesCsv(const std::vector<GameRecord>& games) {
             ticks = QString::number(*game.ticks);
             time = QString::fromStdString(FormatTime(*game.ticks));
         }
-        csv +=
-            CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
-                     TimingName(game.timing), OnsetName(game.onset), QString::number(game.place)});
+        // The wall-clock time the game finished at, as it was recorded: a spreadsheet reads
+        // it as a date and time.
+        const QString local = QDateTime::fromMSecsSinceEpoch(game.finishedUtcMs, Qt::UTC)
+                                  .addSecs(game.utcOffsetS)
+                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        csv += CsvLine({finished, OutcomeName(game.outcome), ticks, time, InputName(game.input),
+                        TimingName(game.timing), OnsetName(game.onset), QString::number(game.place),
+                        game.reactionUs ? QString::number(*game.reactionUs) : QString(), local});
     }
     return csv;
 }

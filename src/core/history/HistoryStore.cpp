@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "core/shared/FileSafety.h"
@@ -51,7 +52,43 @@ const char* const kCreateIndexes[] = {
     "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
 };
 
-const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place, onset";
+// Version 3: the reaction as measured, in microseconds (older games have none), the local
+// time's offset when the game finished (older games take this zone's, once, on the upgrade),
+// and the average of 5 and of 12 that ends at each game, kept as the sum of the times the
+// average keeps (the latest games order them; none for too few games or two fouls).
+const char* const kAddMeasured[] = {
+    "ALTER TABLE games ADD COLUMN reaction_us INTEGER"
+    " CHECK (reaction_us IS NULL OR (outcome = 'stop' AND reaction_us >= 0))",
+    "ALTER TABLE games ADD COLUMN utc_offset_s INTEGER NOT NULL DEFAULT 0"
+    " CHECK (utc_offset_s BETWEEN -64800 AND 64800)",
+    "UPDATE games SET utc_offset_s = CAST(strftime('%s', finished_utc / 1000, 'unixepoch',"
+    " 'localtime') AS INTEGER) - finished_utc / 1000",
+    "ALTER TABLE games ADD COLUMN kept5 INTEGER",
+    "ALTER TABLE games ADD COLUMN kept12 INTEGER",
+    // Each local day's figures, kept as games are added: a day's median needs its own walk.
+    "CREATE TABLE IF NOT EXISTS days (day INTEGER PRIMARY KEY, stops INTEGER NOT NULL,"
+    " best_ticks INTEGER, median_ticks REAL, median_us REAL)",
+    "CREATE INDEX IF NOT EXISTS games_by_outcome_reaction ON games (outcome, reaction_us)",
+    "CREATE INDEX IF NOT EXISTS games_by_input_ticks ON games (outcome, input, ticks)",
+    "CREATE INDEX IF NOT EXISTS games_by_input_reaction ON games (outcome, input, reaction_us)",
+    "CREATE INDEX IF NOT EXISTS games_by_part_ticks ON games"
+    " (outcome, (finished_utc / 1000 + utc_offset_s) % 86400 / 21600, ticks)",
+    "CREATE INDEX IF NOT EXISTS games_by_part_reaction ON games"
+    " (outcome, (finished_utc / 1000 + utc_offset_s) % 86400 / 21600, reaction_us)",
+    "CREATE INDEX IF NOT EXISTS games_by_kept5 ON games (kept5)",
+    "CREATE INDEX IF NOT EXISTS games_by_kept12 ON games (kept12)",
+};
+
+// The local day and the part of the day (0 night, 1 morning, 2 afternoon, 3 evening) a game
+// counts in; the same expressions as the indexes, so that the indexes serve them.
+const char kLocalDay[] = "(finished_utc / 1000 + utc_offset_s) / 86400";
+const char kDayPart[] = "(finished_utc / 1000 + utc_offset_s) % 86400 / 21600";
+
+// The stops every figure counts.
+const char kStopRows[] = "outcome = 'stop'";
+
+const char kGameColumns[] =
+    "id, finished_utc, outcome, ticks, input, timing, place, onset, reaction_us, utc_offset_s";
 
 QString NextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -103,6 +140,10 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     stored.game.timing = *timing;
     stored.game.place = query.value(6).toInt();
     stored.game.onset = *onset;
+    if (!query.value(8).isNull()) {
+        stored.game.reactionUs = query.value(8).toLongLong();
+    }
+    stored.game.utcOffsetS = query.value(9).toInt();
     return stored;
 }
 
@@ -126,6 +167,7 @@ public:
 
     QSqlQuery& query() { return query_; }
     QSqlError error() const { return query_.lastError(); }
+    bool prepared() const { return prepared_; }
 
 private:
     QSqlQuery query_;
@@ -392,6 +434,17 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         if (found < 2) {
             done = done && query.exec(QString::fromLatin1(kAddOnset));
         }
+        if (found < 3) {
+            for (const char* step : kAddMeasured) {
+                done = done && query.exec(QString::fromLatin1(step));
+            }
+            if (done) {
+                version_ = 3;
+                if (Result<void> derived = UpdateDerived(GamesCursor{}, {}, AllDays()); !derived) {
+                    return derived;
+                }
+            }
+        }
         done = done &&
                query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion));
         if (!done) {
@@ -406,11 +459,205 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
 }
 
 QString HistoryStore::GameColumns() const {
-    // A file read as it is, from before the onset was kept.
-    return version_ >= 2 ? QString::fromLatin1(kGameColumns)
-                         : QStringLiteral(
-                               "id, finished_utc, outcome, ticks, input, timing, place, "
-                               "'flushed'");
+    // A file read as it is, from before the onset, the measured reaction and the local time
+    // were kept.
+    const QString offset = QStringLiteral(
+        "CAST(strftime('%s', finished_utc / 1000, 'unixepoch', 'localtime') AS INTEGER) - "
+        "finished_utc / 1000");
+    if (version_ >= 3) {
+        return QString::fromLatin1(kGameColumns);
+    }
+    return QStringLiteral("id, finished_utc, outcome, ticks, input, timing, place, %1, NULL, %2")
+        .arg(version_ >= 2 ? QStringLiteral("onset") : QStringLiteral("'flushed'"), offset);
+}
+
+std::vector<qint64> HistoryStore::AllDays() {
+    std::vector<qint64> days;
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT DISTINCT %1 FROM games WHERE %2")
+                       .arg(QLatin1String(kLocalDay), QLatin1String(kStopRows)))) {
+        while (query.next()) {
+            days.push_back(query.value(0).toLongLong());
+        }
+    }
+    return days;
+}
+
+Result<void> HistoryStore::UpdateDerived(GamesCursor from, const std::vector<qint64>& added,
+                                         const std::vector<qint64>& days) {
+    const auto fail = [this](const QSqlError& error) {
+        return Failed(Failure::Step::Write, error);
+    };
+    // The games before `from` that its windows reach back to, then every game from it on.
+    Statement before(db_, QStringLiteral("SELECT outcome, ticks FROM games WHERE (finished_utc, "
+                                         "id) < (:finished, :id) AND (outcome = 'foul' OR %1) "
+                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count")
+                              .arg(QLatin1String(kStopRows)));
+    if (!before.Run({{":finished", from.finishedUtcMs},
+                     {":id", from.id},
+                     {":count", kLongAverageCount - 1}})) {
+        return fail(before.error());
+    }
+    std::vector<std::optional<Ticks>> window;
+    while (before.query().next()) {
+        window.insert(
+            window.begin(),
+            before.query().value(0).toString() == OutcomeName(GameOutcome::Foul)
+                ? std::nullopt
+                : std::optional<Ticks>(static_cast<Ticks>(before.query().value(1).toInt())));
+    }
+    Statement after(db_, QStringLiteral("SELECT id, outcome, ticks, kept5, kept12 FROM games "
+                                        "WHERE (finished_utc, id) >= (:finished, :id) AND "
+                                        "(outcome = 'foul' OR %1) ORDER BY finished_utc, id")
+                             .arg(QLatin1String(kStopRows)));
+    if (!after.Run({{":finished", from.finishedUtcMs}, {":id", from.id}})) {
+        return fail(after.error());
+    }
+    struct Change {
+        qint64 id;
+        QVariant kept5;
+        QVariant kept12;
+    };
+    std::vector<Change> changes;
+    const auto kept = [&window](int count) {
+        const std::optional<int> sum = KeptSum(window, count);
+        return sum ? QVariant(*sum) : QVariant(QMetaType::fromType<int>());
+    };
+    // Past the last game added, a window holds none of them after kLongAverageCount - 1 games.
+    std::size_t toSee = added.size();
+    int beyond = kLongAverageCount - 1;
+    while ((added.empty() || toSee > 0 || beyond-- > 0) && after.query().next()) {
+        const QSqlQuery& row = after.query();
+        if (std::find(added.begin(), added.end(), row.value(0).toLongLong()) != added.end()) {
+            --toSee;
+            beyond = kLongAverageCount - 1;
+        }
+        window.push_back(row.value(1).toString() == OutcomeName(GameOutcome::Foul)
+                             ? std::nullopt
+                             : std::optional<Ticks>(static_cast<Ticks>(row.value(2).toInt())));
+        if (window.size() > static_cast<std::size_t>(kLongAverageCount)) {
+            window.erase(window.begin());
+        }
+        const QVariant kept5 = kept(kShortAverageCount);
+        const QVariant kept12 = kept(kLongAverageCount);
+        if (kept5 != row.value(3) || kept12 != row.value(4) ||
+            kept5.isNull() != row.value(3).isNull() || kept12.isNull() != row.value(4).isNull()) {
+            changes.push_back({row.value(0).toLongLong(), kept5, kept12});
+        }
+    }
+    if (after.error().isValid()) {
+        return fail(after.error());
+    }
+    after.query().finish();
+    Statement update(db_, QStringLiteral("UPDATE games SET kept5 = :kept5, kept12 = :kept12 "
+                                         "WHERE id = :id"));
+    for (const Change& change : changes) {
+        if (!update.Run(
+                {{":kept5", change.kept5}, {":kept12", change.kept12}, {":id", change.id}})) {
+            return fail(update.error());
+        }
+    }
+
+    // Each day's row again from its games.
+    // A day's games lie within its UTC day widened by the furthest offset: the index by finish
+    // finds them.
+    const QString inDay = QStringLiteral(
+                              "%1 AND finished_utc BETWEEN (:day * 86400 - %3) * 1000 AND "
+                              "((:day + 1) * 86400 + %3) * 1000 AND %2 = :day")
+                              .arg(QLatin1String(kStopRows), QLatin1String(kLocalDay))
+                              .arg(kMaxUtcOffsetS);
+    Statement count(db_, QStringLiteral("SELECT COUNT(*), COUNT(reaction_us), MIN(ticks) FROM "
+                                        "games WHERE %1")
+                             .arg(inDay));
+    Statement forget(db_, QStringLiteral("DELETE FROM days WHERE day = :day"));
+    Statement keep(db_, QStringLiteral("INSERT OR REPLACE INTO days (day, stops, best_ticks, "
+                                       "median_ticks, median_us) VALUES (:day, :stops, :best, "
+                                       ":medianTicks, :medianUs)"));
+    for (const qint64 day : days) {
+        if (!count.Run({{":day", day}}) || !count.query().next()) {
+            return fail(count.error());
+        }
+        const qint64 stops = count.query().value(0).toLongLong();
+        const qint64 measured = count.query().value(1).toLongLong();
+        const QVariant best = count.query().value(2);
+        count.query().finish();
+        if (stops == 0) {
+            if (!forget.Run({{":day", day}})) {
+                return fail(forget.error());
+            }
+            continue;
+        }
+        const auto median = [&](const char* column) -> Result<double> {
+            const Result<std::optional<qint64>> low =
+                ValueAt(inDay, column, (stops - 1) / 2, {{":day", day}}, stops);
+            const Result<std::optional<qint64>> high =
+                ValueAt(inDay, column, stops / 2, {{":day", day}}, stops);
+            if (!low) {
+                return low.Error();
+            }
+            if (!high) {
+                return high.Error();
+            }
+            return (static_cast<double>(low->value_or(0)) +
+                    static_cast<double>(high->value_or(0))) /
+                   2.0;
+        };
+        const Result<double> medianTicks = median("ticks");
+        if (!medianTicks) {
+            return medianTicks.Error();
+        }
+        QVariant medianUs(QMetaType::fromType<double>());
+        if (measured == stops) {
+            const Result<double> us = median("reaction_us");
+            if (!us) {
+                return us.Error();
+            }
+            medianUs = *us;
+        }
+        if (!keep.Run({{":day", day},
+                       {":stops", stops},
+                       {":best", best},
+                       {":medianTicks", *medianTicks},
+                       {":medianUs", medianUs}})) {
+            return fail(keep.error());
+        }
+    }
+    return {};
+}
+
+Result<std::optional<qint64>> HistoryStore::ValueAt(
+    const QString& where, const char* column, qint64 position,
+    std::initializer_list<std::pair<const char*, QVariant>> values, qint64 n) {
+    if (n < 0) {
+        Statement count(db_, QStringLiteral("SELECT COUNT(%1) FROM games WHERE %2")
+                                 .arg(QLatin1String(column), where));
+        if (!count.Run(values) || !count.query().next()) {
+            return Failed(Failure::Step::Read, count.error());
+        }
+        n = count.query().value(0).toLongLong();
+    }
+    // From whichever end is nearer: the index is walked up to the position.
+    if (position < 0 || position >= n) {
+        return std::optional<qint64>();
+    }
+    const bool fromTop = position > n / 2;
+    Statement at(db_, QStringLiteral("SELECT %1 FROM games WHERE %2 AND %1 IS NOT NULL ORDER BY "
+                                     "%1 %3 LIMIT 1 OFFSET :position")
+                          .arg(QLatin1String(column), where,
+                               fromTop ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    std::vector<std::pair<const char*, QVariant>> all(values);
+    if (!at.prepared()) {
+        return Failed(Failure::Step::Read, at.error());
+    }
+    for (const auto& [name, value] : all) {
+        at.query().bindValue(QString::fromLatin1(name), value);
+    }
+    at.query().bindValue(QStringLiteral(":position"), fromTop ? n - 1 - position : position);
+    if (!at.query().exec() || !at.query().next()) {
+        return Failed(Failure::Step::Read, at.error());
+    }
+    return std::optional<qint64>(at.query().value(0).toLongLong());
 }
 
 Result<void> HistoryStore::Writable() const {
@@ -452,23 +699,23 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
     if (!begun) {
         return begun;
     }
+    const QString columns = QStringLiteral(
+        "finished_utc, outcome, ticks, input, timing, place, onset, reaction_us, utc_offset_s");
     const QString values = QStringLiteral(
-        ":finished, :outcome, :ticks, :input, :timing, :place, "
-        ":onset");
+        ":finished, :outcome, :ticks, :input, :timing, :place, :onset, :reaction, :offset");
     // The same game twice in the same millisecond is no second game.
     const QString insertSql =
         skipPresent ? QStringLiteral(
-                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
-                          "timing, place, onset) SELECT %1 WHERE NOT EXISTS (SELECT 1 "
+                          "INSERT INTO games (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 "
                           "FROM games WHERE finished_utc = :finished AND outcome = "
                           ":outcome AND ticks IS :ticks AND input = :input AND timing "
                           "= :timing AND place = :place AND onset = :onset)")
-                          .arg(values)
-                    : QStringLiteral(
-                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
-                          "timing, place, onset) VALUES (%1)")
-                          .arg(values);
+                          .arg(columns, values)
+                    : QStringLiteral("INSERT INTO games (%1) VALUES (%2)").arg(columns, values);
     Statement insert(db_, insertSql);
+    std::optional<GamesCursor> first;
+    std::vector<qint64> addedIds;
+    std::vector<qint64> days;
     for (const GameRecord& game : games) {
         if (!insert.Run({{":finished", game.finishedUtcMs},
                          {":outcome", OutcomeName(game.outcome)},
@@ -476,8 +723,30 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
                          {":input", InputName(game.input)},
                          {":timing", TimingName(game.timing)},
                          {":place", game.place},
-                         {":onset", OnsetName(game.onset)}})) {
+                         {":onset", OnsetName(game.onset)},
+                         {":reaction", game.reactionUs ? QVariant(*game.reactionUs)
+                                                       : QVariant(QMetaType::fromType<qint64>())},
+                         {":offset", game.utcOffsetS}})) {
             return Failed(Failure::Step::Write, insert.error());
+        }
+        if (insert.query().numRowsAffected() < 1) {
+            continue;
+        }
+        const GamesCursor added{game.finishedUtcMs, insert.query().lastInsertId().toLongLong()};
+        addedIds.push_back(added.id);
+        if (!first ||
+            std::pair(added.finishedUtcMs, added.id) < std::pair(first->finishedUtcMs, first->id)) {
+            first = added;
+        }
+        if (game.outcome == GameOutcome::Stop) {
+            days.push_back(LocalDayOf(game));
+        }
+    }
+    if (first) {
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        if (Result<void> derived = UpdateDerived(*first, addedIds, days); !derived) {
+            return derived;
         }
     }
     if (!transaction->Commit()) {
@@ -490,9 +759,17 @@ Result<void> HistoryStore::Clear() {
     if (Result<void> writable = Writable(); !writable) {
         return writable;
     }
+    Transaction transaction(db_, "BEGIN IMMEDIATE");
     QSqlQuery query(db_);
-    if (!query.exec(QStringLiteral("DELETE FROM games"))) {
+    if (!transaction.begun()) {
+        return Failed(Failure::Step::Write, transaction.error());
+    }
+    if (!query.exec(QStringLiteral("DELETE FROM games")) ||
+        !query.exec(QStringLiteral("DELETE FROM days"))) {
         return Failed(Failure::Step::Write, query.lastError());
+    }
+    if (!transaction.Commit()) {
+        return Failed(Failure::Step::Write, transaction.error());
     }
     return {};
 }
@@ -553,10 +830,205 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
     }
     std::reverse(a.lastStops.begin(), a.lastStops.end());
 
+    Statement lastGames(db_, QStringLiteral("SELECT outcome, ticks FROM games WHERE outcome = "
+                                            "'foul' OR %1 ORDER BY finished_utc DESC, id DESC "
+                                            "LIMIT :count")
+                                 .arg(QLatin1String(kStopRows)));
+    if (!lastGames.Run({{":count", kLongAverageCount}})) {
+        return fail(lastGames.error());
+    }
+    while (lastGames.query().next()) {
+        const bool foul = lastGames.query().value(0).toString() == OutcomeName(GameOutcome::Foul);
+        a.lastGames.insert(
+            a.lastGames.begin(),
+            foul ? std::nullopt
+                 : std::optional<Ticks>(static_cast<Ticks>(lastGames.query().value(1).toInt())));
+    }
+    if (lastGames.error().isValid()) {
+        return fail(lastGames.error());
+    }
+
+    if (version_ >= 3) {
+        for (const auto& [column, best] :
+             {std::pair("kept5", &a.bestShort), std::pair("kept12", &a.bestLong)}) {
+            // The first time that average was reached.
+            Statement kept(db_, QStringLiteral("SELECT %1, finished_utc FROM games WHERE %1 IS "
+                                               "NOT NULL ORDER BY %1, finished_utc, id LIMIT 1")
+                                    .arg(QLatin1String(column)));
+            if (!kept.Run()) {
+                return fail(kept.error());
+            }
+            if (kept.query().next()) {
+                *best = BestAverageAggregate{kept.query().value(0).toInt(),
+                                             kept.query().value(1).toLongLong()};
+            }
+        }
+    }
+
+    const Result<SpreadAggregates> all = Spread(QStringLiteral("1"), {}, false);
+    if (!all) {
+        return all.Error();
+    }
+    a.all = *all;
+    for (const PressInput input : {PressInput::Mouse, PressInput::Space, PressInput::Enter}) {
+        const Result<SpreadAggregates> spread =
+            Spread(QStringLiteral("input = :input"), {{":input", InputName(input)}}, true);
+        if (!spread) {
+            return spread.Error();
+        }
+        a.inputs.push_back(*spread);
+    }
+    // Files from before the local time was kept: this zone's, as their export gives it.
+    const QString dayPart = version_ >= 3
+                                ? QString::fromLatin1(kDayPart)
+                                : QStringLiteral(
+                                      "CAST(strftime('%H', finished_utc / 1000, 'unixepoch', "
+                                      "'localtime') AS INTEGER) / 6");
+    for (int part = 0; part < kDayPartCount; ++part) {
+        const Result<SpreadAggregates> spread =
+            Spread(QStringLiteral("%1 = :part").arg(dayPart), {{":part", part}}, true);
+        if (!spread) {
+            return spread.Error();
+        }
+        a.parts.push_back(*spread);
+    }
+
     if (!transaction.Commit()) {
         return fail(transaction.error());
     }
     return a;
+}
+
+Result<SpreadAggregates> HistoryStore::Spread(
+    const QString& condition, std::initializer_list<std::pair<const char*, QVariant>> values,
+    bool group) {
+    const QString where = QStringLiteral("%1 AND %2").arg(QLatin1String(kStopRows), condition);
+    const QString measured =
+        version_ >= 3 ? QStringLiteral("COUNT(reaction_us)") : QStringLiteral("0");
+    Statement count(db_,
+                    QStringLiteral("SELECT COUNT(*), %1 FROM games WHERE %2").arg(measured, where));
+    if (!count.Run(values) || !count.query().next()) {
+        return Failed(Failure::Step::Read, count.error());
+    }
+    SpreadAggregates spread;
+    spread.stops = count.query().value(0).toLongLong();
+    const qint64 n = spread.stops;
+    if (n == 0 || (group && n < kFewestInGroup)) {
+        return spread;
+    }
+    const bool inMs = count.query().value(1).toLongLong() == n;
+    spread.unit = inMs ? TimeUnit::Milliseconds : TimeUnit::Hundredths;
+    const char* column = inMs ? "reaction_us" : "ticks";
+    const auto at = [&](qint64 position) -> Result<std::optional<double>> {
+        const Result<std::optional<qint64>> value = ValueAt(where, column, position, values, n);
+        if (!value) {
+            return value.Error();
+        }
+        return *value ? std::optional<double>(static_cast<double>(**value)) : std::nullopt;
+    };
+    const auto take = [&](qint64 position, std::optional<double>* into) -> Result<void> {
+        const Result<std::optional<double>> value = at(position);
+        if (!value) {
+            return value.Error();
+        }
+        *into = *value;
+        return {};
+    };
+    std::optional<double> low;
+    std::optional<double> high;
+    for (const auto& [position, into] : {std::pair(qint64(0), &spread.best),
+                                         std::pair((n - 1) / 2, &low), std::pair(n / 2, &high)}) {
+        if (Result<void> taken = take(position, into); !taken) {
+            return taken.Error();
+        }
+    }
+    if (low && high) {
+        spread.median = (*low + *high) / 2.0;
+    }
+    if (group) {
+        return spread;
+    }
+    if (n >= kFewestForPercentiles) {
+        for (const auto& [percent, into] :
+             {std::pair(10, &spread.p10), std::pair(90, &spread.p90)}) {
+            if (Result<void> taken = take(PercentilePosition(n, percent), into); !taken) {
+                return taken.Error();
+            }
+        }
+    }
+    Statement sums(db_, QStringLiteral("SELECT TOTAL(%1), TOTAL(%1 * %1) FROM games WHERE %2")
+                            .arg(QLatin1String(column), where));
+    if (!sums.Run(values) || !sums.query().next()) {
+        return Failed(Failure::Step::Read, sums.error());
+    }
+    spread.sum = sums.query().value(0).toDouble();
+    spread.squareSum = sums.query().value(1).toDouble();
+    if (const qint64 slowest = SlowestCount(n); slowest > 0) {
+        Statement tail(db_,
+                       QStringLiteral("SELECT TOTAL(value) FROM (SELECT %1 AS value FROM games "
+                                      "WHERE %2 ORDER BY %1 DESC LIMIT :count)")
+                           .arg(QLatin1String(column), where));
+        std::vector<std::pair<const char*, QVariant>> all(values);
+        all.emplace_back(":count", slowest);
+        if (!tail.prepared()) {
+            return Failed(Failure::Step::Read, tail.error());
+        }
+        for (const auto& [name, value] : all) {
+            tail.query().bindValue(QString::fromLatin1(name), value);
+        }
+        if (!tail.query().exec() || !tail.query().next()) {
+            return Failed(Failure::Step::Read, tail.error());
+        }
+        spread.slowest = tail.query().value(0).toDouble() / static_cast<double>(slowest);
+    }
+    return spread;
+}
+
+Result<DaySeries> HistoryStore::Days() {
+    if (!opened_) {
+        return opened_.Error();
+    }
+    DaySeries series;
+    if (version_ < 3) {
+        return series;
+    }
+    Statement days(db_, QStringLiteral("SELECT day, stops, best_ticks, median_ticks, median_us "
+                                       "FROM days ORDER BY day"));
+    if (!days.Run()) {
+        return Failed(Failure::Step::Read, days.error());
+    }
+    struct Row {
+        qint64 day;
+        qint64 stops;
+        int best;
+        double medianTicks;
+        QVariant medianUs;
+    };
+    std::vector<Row> rows;
+    bool allMeasured = true;
+    while (days.query().next()) {
+        const QSqlQuery& q = days.query();
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(),
+                        q.value(3).toDouble(), q.value(4)});
+        allMeasured = allMeasured && !rows.back().medianUs.isNull();
+    }
+    if (days.error().isValid()) {
+        return Failed(Failure::Step::Read, days.error());
+    }
+    series.unit = allMeasured && !rows.empty() ? TimeUnit::Milliseconds : TimeUnit::Hundredths;
+    int best = std::numeric_limits<int>::max();
+    const QDate epoch(1970, 1, 1);
+    for (const Row& row : rows) {
+        DayFigure figure;
+        figure.day = epoch.addDays(row.day);
+        figure.stops = row.stops;
+        figure.median = series.unit == TimeUnit::Milliseconds ? row.medianUs.toDouble() / 1000.0
+                                                              : row.medianTicks;
+        figure.newBest = row.best < best;
+        best = std::min(best, row.best);
+        series.days.push_back(figure);
+    }
+    return series;
 }
 
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,

@@ -10,6 +10,14 @@
 //   timing       TEXT     'event_stamp' or 'arrival'
 //   place        INTEGER  the Hall of Fame place taken, 1 to 10, or 0
 //   onset        TEXT     'flushed', 'presented' or 'drawn' (version 2; older games 'flushed')
+//   reaction_us  INTEGER  a stop's reaction as measured, in microseconds (version 3; NULL for
+//                         a foul and for older games)
+//   utc_offset_s INTEGER  the local time's offset from UTC when it finished (version 3; older
+//                         games take the offset this zone had then, on the upgrade)
+//   kept5/kept12 INTEGER  the sum of the ticks the average of 5 (12) ending at this game keeps,
+//                         NULL for fewer games or two fouls (version 3)
+// Table days (version 3): each local day with stops, its count, best and medians (median_us
+// NULL unless every stop of the day was measured), kept up to date as games are added.
 // WAL journal and a busy timeout, so that copies of the game running at once each append.
 #pragma once
 
@@ -17,8 +25,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/history/GameRecord.h"
@@ -26,7 +37,7 @@
 #include "core/shared/Result.h"
 
 inline constexpr char kHistoryFileName[] = "history.sqlite";
-inline constexpr int kHistorySchemaVersion = 2;
+inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
 struct StoredGame {
@@ -100,6 +111,10 @@ public:
     // Everything the figures and charts need, read in one transaction, with today's for the
     // day of `now` (see DayOf).
     Result<HistoryAggregates> Snapshot(const QDateTime& now);
+    // Every local day that has stops, oldest first, with its median and whether a new best
+    // was set on it (see DaySeries). Read from a small table kept as games are added: one row
+    // a day, whatever the number of games.
+    Result<DaySeries> Days();
     // Up to `limit` games, newest first, starting after `after` when given.
     Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});
     // Every game, oldest first, for the export.
@@ -120,6 +135,23 @@ private:
     Failure Failed(Failure::Step step, const QSqlError& error) const;
     Failure Failed(Failure::Step step, const QString& reason) const;
     QString GameColumns() const;
+    // Every local day that has stops.
+    std::vector<qint64> AllDays();
+    // After games were added (`added`, their ids) or the schema upgraded (none): the averages
+    // kept with the games from `from` on (in finish order) whose windows reach an added game,
+    // or with every game, and the rows of `days`.
+    Result<void> UpdateDerived(GamesCursor from, const std::vector<qint64>& added,
+                               const std::vector<qint64>& days);
+    // The value of `column` at `position` (0 the smallest) among the stops matching `where`;
+    // none past the end. Walks the index that orders them from the nearer end.
+    Result<std::optional<qint64>> ValueAt(
+        const QString& where, const char* column, qint64 position,
+        std::initializer_list<std::pair<const char*, QVariant>> values = {}, qint64 n = -1);
+    // The figures of the stops matching `condition`; a group's only from kFewestInGroup stops
+    // on, and without percentiles, sums or the slowest 1 %.
+    Result<SpreadAggregates> Spread(const QString& condition,
+                                    std::initializer_list<std::pair<const char*, QVariant>> values,
+                                    bool group);
 
     QString path_;
     QString connectionName_;

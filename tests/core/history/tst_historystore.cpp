@@ -26,9 +26,16 @@ GameRecord WithOnset(GameRecord game, OnsetSource onset) {
     return game;
 }
 
+GameRecord WithReaction(GameRecord game, qint64 reactionUs, int utcOffsetS) {
+    game.reactionUs = reactionUs;
+    game.utcOffsetS = utcOffsetS;
+    return game;
+}
+
 std::vector<GameRecord> SampleGames() {
     return {
-        GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
+        WithReaction(GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
+                     213456, -5 * 3600),
         WithOnset(GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
                   OnsetSource::Drawn),
         WithOnset(GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0,
@@ -206,8 +213,12 @@ private slots:
         QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
                            "tbl_name = 'games'")
                      .toInt(),
-                 3);
+                 10);
         QCOMPARE(RowCount(FileIn(dir), QStringLiteral("onset = 'flushed'")), rows + 2);
+        // Older games have no measured reaction; every stop counts in its day.
+        QCOMPARE(RowCount(FileIn(dir), QStringLiteral("reaction_us IS NOT NULL")), 1);
+        QCOMPARE(raw.Value("SELECT TOTAL(stops) FROM days").toInt(),
+                 RowCount(FileIn(dir), QStringLiteral("outcome = 'stop'")));
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
@@ -221,10 +232,13 @@ private slots:
             for (const char* sql :
                  {"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, outcome "
                   "TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, onset TEXT, "
+                  "reaction_us INTEGER, utc_offset_s INTEGER, kept5 INTEGER, kept12 INTEGER, "
                   "note TEXT)",
+                  "CREATE TABLE days (day INTEGER PRIMARY KEY, stops INTEGER, best_ticks "
+                  "INTEGER, median_ticks REAL, median_us REAL, note TEXT)",
                   "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
-                  "'event_stamp', 3, 'presented', 'x')",
-                  "PRAGMA user_version = 3"}) {
+                  "'event_stamp', 3, 'presented', 251234, 7200, NULL, NULL, 'x')",
+                  "PRAGMA user_version = 4"}) {
                 QVERIFY(raw.Exec(QString::fromLatin1(sql)));
             }
         }
@@ -233,11 +247,12 @@ private slots:
         QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(store.ReadOnly());
         QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::NewerVersion);
-        QCOMPARE(store.ReadOnly()->version, 3);
+        QCOMPARE(store.ReadOnly()->version, 4);
         const auto games = store.AllGames();
         QVERIFY(games);
         QCOMPARE(games->size(), std::size_t(1));
         QCOMPARE(games->front().onset, OnsetSource::Presented);
+        QCOMPARE(games->front().reactionUs, std::optional<qint64>(251234));
         QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 1);
         QVERIFY(!store.Append(SampleGames()));
         QVERIFY(!store.Clear());
@@ -661,14 +676,26 @@ private slots:
     void pendingLinesReadBack_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("a stop") << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed")
+        QTest::newRow("a measured stop")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 presented 213456 7200")
+            << true;
+        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn - -18000")
                                 << true;
-        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
+        QTest::newRow("an earlier version's stop")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed") << true;
+        QTest::newRow("an earlier version's foul")
+            << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
         QTest::newRow("cut short by a crash") << QByteArray("1717236000000 stop 21 mou") << false;
+        QTest::newRow("cut short after the onset")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed 2134") << false;
         QTest::newRow("a foul with a time")
             << QByteArray("1 foul 5 space arrival 0 drawn") << false;
+        QTest::newRow("a foul with a reaction")
+            << QByteArray("1 foul - space arrival 0 drawn 5000 0") << false;
         QTest::newRow("a place past the table")
             << QByteArray("1 stop 5 space arrival 11 drawn") << false;
+        QTest::newRow("an offset past every zone")
+            << QByteArray("1 stop 5 space arrival 0 drawn - 90000") << false;
         QTest::newRow("a word of a later version")
             << QByteArray("1 stop 5 space arrival 0 guessed") << false;
     }
@@ -677,9 +704,15 @@ private slots:
         QFETCH(bool, valid);
         const auto game = GameFromPendingLine(line);
         QCOMPARE(bool(game), valid);
-        if (game) {
-            QCOMPARE(PendingLine(*game), line + '\n');
+        if (!game) {
+            return;
         }
+        // An earlier version's line: no measured reaction, and this zone's local time.
+        const QByteArray rewritten =
+            line.count(' ') == 6
+                ? line + " - " + QByteArray::number(LocalOffsetAt(game->finishedUtcMs))
+                : line;
+        QCOMPARE(PendingLine(*game), rewritten + '\n');
     }
 };
 
