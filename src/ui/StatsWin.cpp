@@ -39,6 +39,42 @@ QString FigureText(const std::optional<double>& ticks) {
     return ticks ? TimeText(*ticks) : QStringLiteral("none");
 }
 
+// A time figure in the unit it was counted in: milliseconds as measured, or the hundredths
+// the game showed.
+QString UnitText(const std::optional<double>& value, TimeUnit unit) {
+    if (!value) {
+        return QStringLiteral("none");
+    }
+    return unit == TimeUnit::Milliseconds ? QStringLiteral("%1 ms").arg(*value, 0, 'f', 1)
+                                          : TimeText(*value);
+}
+
+QString AverageText(const std::optional<AverageFigure>& average, bool withDate) {
+    if (!average) {
+        return QStringLiteral("none");
+    }
+    if (average->foul) {
+        return QStringLiteral("foul (two fouls among them)");
+    }
+    QString text = TimeText(average->ticks);
+    if (withDate) {
+        text =
+            QStringLiteral("%1 (%2)").arg(text, QDateTime::fromMSecsSinceEpoch(average->setUtcMs)
+                                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+    return text;
+}
+
+// One input's or one part of the day's line.
+QString GroupText(const SpreadFigures& group) {
+    if (group.stops < kFewestInGroup) {
+        return QStringLiteral("Timed games: %1, too few for a figure").arg(group.stops);
+    }
+    return QStringLiteral("%1 timed games, median %2, best %3")
+        .arg(group.stops)
+        .arg(UnitText(group.median, group.unit), UnitText(group.best, group.unit));
+}
+
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), suggested,
                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
@@ -98,6 +134,40 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     mean_ = figure("StatMean", QStringLiteral("Mean"), 1, 1);
     median_ = figure("StatMedian", QStringLiteral("Median"), 2, 1);
     deviation_ = figure("StatDeviation", QStringLiteral("Standard deviation"), 3, 1);
+    average5_ = figure("StatAverage5", QStringLiteral("Average of 5"), 4, 0);
+    average12_ = figure("StatAverage12", QStringLiteral("Average of 12"), 5, 0);
+    best5_ = figure("StatBest5", QStringLiteral("Best average of 5"), 4, 1);
+    best12_ = figure("StatBest12", QStringLiteral("Best average of 12"), 5, 1);
+    fast10_ = figure("StatFast10", QStringLiteral("9 in 10 games slower than"), 6, 0);
+    slow10_ = figure("StatSlow10", QStringLiteral("9 in 10 games faster than"), 7, 0);
+    slowest_ = figure("StatSlowest", QStringLiteral("Slowest 1 % on average"), 6, 1);
+    const char* const inputNames[] = {"Mouse", "Space", "Enter"};
+    const char* const partNames[] = {"Night (0-6 h)", "Morning (6-12 h)", "Afternoon (12-18 h)",
+                                     "Evening (18-24 h)"};
+    int row = 8;
+    for (int i = 0; i < kInputCount; ++i) {
+        inputs_.push_back(figure(qPrintable(QStringLiteral("StatInput%1").arg(i)),
+                                 QString::fromLatin1(inputNames[i]), row++, 0));
+    }
+    row = 8;
+    for (int i = 0; i < kDayPartCount; ++i) {
+        parts_.push_back(figure(qPrintable(QStringLiteral("StatPart%1").arg(i)),
+                                QString::fromLatin1(partNames[i]), row++, 1));
+    }
+    for (QLabel* group : inputs_) {
+        group->setWordWrap(true);
+    }
+    for (QLabel* group : parts_) {
+        group->setWordWrap(true);
+    }
+    unit_ = new QLabel(figures);
+    unit_->setObjectName(QStringLiteral("StatUnit"));
+    unit_->setWordWrap(true);
+    grid->addWidget(unit_, 12, 0, 1, 4);
+    average5_->setToolTip(QStringLiteral(
+        "Your last 5 games with the best and the worst left out, the rest averaged. A foul "
+        "counts as the worst; two fouls make the average a foul."));
+    average12_->setToolTip(average5_->toolTip().replace(QStringLiteral("5"), QStringLiteral("12")));
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -240,13 +310,38 @@ void StatsWin::Refresh() {
                                       : QString::number(figures.fouls));
     best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best))
                                 : QStringLiteral("none"));
-    mean_->setText(FigureText(figures.mean));
-    median_->setText(FigureText(figures.median));
-    deviation_->setText(FigureText(figures.deviation));
+    mean_->setText(UnitText(figures.mean, figures.unit));
+    median_->setText(UnitText(figures.median, figures.unit));
+    deviation_->setText(UnitText(figures.deviation, figures.unit));
+    fast10_->setText(UnitText(figures.spread.p10, figures.unit));
+    slow10_->setText(UnitText(figures.spread.p90, figures.unit));
+    slowest_->setText(UnitText(figures.spread.slowest, figures.unit));
+    average5_->setText(AverageText(figures.currentShort, false));
+    average12_->setText(AverageText(figures.currentLong, false));
+    best5_->setText(AverageText(figures.bestShort, true));
+    best12_->setText(AverageText(figures.bestLong, true));
+    for (std::size_t i = 0; i < inputs_.size() && i < figures.inputs.size(); ++i) {
+        inputs_[i]->setText(GroupText(figures.inputs[i]));
+    }
+    for (std::size_t i = 0; i < parts_.size() && i < figures.parts.size(); ++i) {
+        parts_[i]->setText(GroupText(figures.parts[i]));
+    }
+    unit_->setText(
+        figures.unit == TimeUnit::Milliseconds
+            ? QStringLiteral("Times in milliseconds, as measured from the green light to your "
+                             "press. The averages of 5 and 12 are in hundredths, as the game "
+                             "shows them.")
+            : QStringLiteral("Times in hundredths of a second, as the game showed them: "
+                             "games from before Zaprion kept milliseconds have no finer time."));
     lastFive_->setText(FigureText(figures.recentAverage));
     today_->setText(FigureText(figures.todayAverage));
     // Named by its caption, a figure's value is what a screen reader reads after the name.
-    for (QLabel* value : {played_, fouls_, best_, mean_, median_, deviation_, lastFive_, today_}) {
+    std::vector<QLabel*> values{played_,    fouls_,    best_,   mean_,     median_,
+                                deviation_, lastFive_, today_,  average5_, average12_,
+                                best5_,     best12_,   fast10_, slow10_,   slowest_};
+    values.insert(values.end(), inputs_.begin(), inputs_.end());
+    values.insert(values.end(), parts_.begin(), parts_.end());
+    for (QLabel* value : values) {
         value->setAccessibleDescription(value->text());
     }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 #include "core/history/HistoryStore.h"
 
@@ -62,6 +63,16 @@ private:
     QLabel* deviation_ = nullptr;
     QLabel* lastFive_ = nullptr;
     QLabel* today_ = nullptr;
+    QLabel* average5_ = nullptr;
+    QLabel* average12_ = nullptr;
+    QLabel* best5_ = nullptr;
+    QLabel* best12_ = nullptr;
+    QLabel* fast10_ = nullptr;
+    QLabel* slow10_ = nullptr;
+    QLabel* slowest_ = nullptr;
+    std::vector<QLabel*> inputs_;
+    std::vector<QLabel*> parts_;
+    QLabel* unit_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* readOnly_ = nullptr;

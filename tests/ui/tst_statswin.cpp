@@ -389,15 +389,24 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
         QCOMPARE(
             ReadBytes(path),
-            QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,place\r\n"
-                       "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,flushed,0\r\n"
-                       "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,flushed,0\r\n"
-                       "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,flushed,0\r\n"
-                       "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,flushed,3\r\n"
-                       "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,flushed,0\r\n"
-                       "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,flushed,1\r\n"
-                       "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,flushed,0\r\n"
-                       "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0\r\n"));
+            QByteArray(
+                "finished_utc,outcome,ticks,time,input,timing,onset,place,"
+                "reaction_us,finished_local\r\n"
+                "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,flushed,0,,2024-05-31 "
+                "19:00:00\r\n"
+                "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,flushed,0,,2024-05-31 "
+                "20:00:00\r\n"
+                "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,flushed,0,,2024-06-01 "
+                "09:00:00\r\n"
+                "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,flushed,3,,2024-06-01 "
+                "09:01:00\r\n"
+                "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,flushed,0,,2024-06-01 "
+                "09:02:00\r\n"
+                "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,flushed,1,,2024-06-01 "
+                "09:03:00\r\n"
+                "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,flushed,0,,2024-06-01 09:04:00\r\n"
+                "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0,,2024-06-01 "
+                "09:05:00\r\n"));
     }
 
     void exportIntoAnUnwritablePlaceSaysWhy_data() {
