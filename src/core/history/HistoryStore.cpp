@@ -903,20 +903,35 @@ Result<SpreadAggregates> HistoryStore::Spread(
     const QString& condition, std::initializer_list<std::pair<const char*, QVariant>> values,
     bool group) {
     const QString where = QStringLiteral("%1 AND %2").arg(QLatin1String(kStopRows), condition);
-    const QString measured =
-        version_ >= 3 ? QStringLiteral("COUNT(reaction_us)") : QStringLiteral("0");
-    Statement count(db_,
-                    QStringLiteral("SELECT COUNT(*), %1 FROM games WHERE %2").arg(measured, where));
-    if (!count.Run(values) || !count.query().next()) {
-        return Failed(Failure::Step::Read, count.error());
+    // Each count from its own index alone: COUNT(reaction_us) beside COUNT(*) would read every
+    // row.
+    const auto countOf = [&](const QString& extra) -> Result<qint64> {
+        Statement count(db_,
+                        QStringLiteral("SELECT COUNT(*) FROM games WHERE %1%2").arg(where, extra));
+        if (!count.Run(values) || !count.query().next()) {
+            return Failed(Failure::Step::Read, count.error());
+        }
+        return count.query().value(0).toLongLong();
+    };
+    const Result<qint64> stops = countOf(QString());
+    if (!stops) {
+        return stops.Error();
     }
     SpreadAggregates spread;
-    spread.stops = count.query().value(0).toLongLong();
+    spread.stops = *stops;
     const qint64 n = spread.stops;
     if (n == 0 || (group && n < kFewestInGroup)) {
         return spread;
     }
-    const bool inMs = count.query().value(1).toLongLong() == n;
+    qint64 measuredCount = 0;
+    if (version_ >= 3) {
+        const Result<qint64> measured = countOf(QStringLiteral(" AND reaction_us IS NOT NULL"));
+        if (!measured) {
+            return measured.Error();
+        }
+        measuredCount = *measured;
+    }
+    const bool inMs = measuredCount == n;
     spread.unit = inMs ? TimeUnit::Milliseconds : TimeUnit::Hundredths;
     const char* column = inMs ? "reaction_us" : "ticks";
     const auto at = [&](qint64 position) -> Result<std::optional<double>> {
