@@ -852,13 +852,13 @@ Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
         for (const auto& [column, best] :
              {std::pair("kept5", &a.bestShort), std::pair("kept12", &a.bestLong)}) {
             // The first time that average was reached.
-            Statement kept(db_, QStringLiteral("SELECT %1, finished_utc FROM games WHERE %1 IS "
-                                               "NOT NULL ORDER BY %1, finished_utc, id LIMIT 1")
+            Statement kept(db_, QStringLiteral("SELECT %1, MIN(finished_utc) FROM games WHERE %1 = "
+                                               "(SELECT MIN(%1) FROM games)")
                                     .arg(QLatin1String(column)));
             if (!kept.Run()) {
                 return fail(kept.error());
             }
-            if (kept.query().next()) {
+            if (kept.query().next() && !kept.query().value(0).isNull()) {
                 *best = BestAverageAggregate{kept.query().value(0).toInt(),
                                              kept.query().value(1).toLongLong()};
             }
