@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The game history at size: with 100,000 games stored, the time to open the Statistics window
-// (open the reader, query, build, show, first paint) and what recording one game costs the GUI
-// thread. Figures and goals are printed; nothing here is a pass or fail.
-// Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png]
+// (open the reader, query, build, show, first paint; and as the main window opens it, on the
+// screen at once with its figures read on the recorder's thread) and what recording one game
+// costs the GUI thread. Figures and goals are printed; nothing here is a pass or fail.
+// Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png] [--export]
 //   --screenshot  shows the window over a few hundred plausible games and saves it as PNG.
+//   --export      exports N games (1,000,000 unless given) from the open window: how long the
+//                 GUI thread stalls and how much memory the export takes above the window's
+//                 own; then how long the recorder takes to stop during the start-up check.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +108,29 @@ double OpenWindow(const QString& folder) {
     return ms;
 }
 
+// As the main window opens it: the window on the screen at once, the figures read on the
+// recorder's thread. The time until its first paint, and until the figures are painted.
+std::pair<double, double> OpenWindowAsync(HistoryRecorder& recorder) {
+    QElapsedTimer timer;
+    timer.start();
+    HistoryStore store(recorder.Folder(), HistoryStore::Check::None);
+    StatsWin window(store, nullptr, {{}, {}, StatsWin::ReadThrough(recorder)});
+    window.show();
+    QApplication::processEvents();
+    QPixmap frame = window.grab();
+    const double shown = Ms(timer);
+    const auto* played = window.findChild<QLabel*>(QStringLiteral("StatPlayed"));
+    while (played->text().isEmpty() && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    frame = window.grab();
+    const double filled = Ms(timer);
+    if (frame.isNull() || played->text().isEmpty()) {
+        std::fprintf(stderr, "the figures did not arrive\n");
+    }
+    return {shown, filled};
+}
+
 int Screenshot(const QString& path) {
     QTemporaryDir dir;
     {
@@ -126,6 +155,97 @@ int Screenshot(const QString& path) {
     return 0;
 }
 
+// A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak since the last ResetPeak().
+qint64 StatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(qstrlen(field)))
+                .trimmed()
+                .split(' ')[0]
+                .toLongLong();
+        }
+    }
+    return -1;
+}
+
+bool ResetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+int ExportRow(int games) {
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        HistoryStore store(dir.path());
+        if (!store.IsOpen() || !Fill(store, games)) {
+            return 1;
+        }
+    }
+    std::printf("History with %d games (%lld KB) filled in %.0f ms\n\n", games,
+                QFileInfo(dir.filePath(kHistoryFileName)).size() / 1024, Ms(timer));
+    const QString target = dir.filePath(QStringLiteral("export.csv"));
+    HistoryStore store(dir.path(), HistoryStore::Check::None);
+    StatsWin window(store, nullptr,
+                    {[&target](QWidget*, const QString&) { return target; }, {}, {}});
+    window.show();
+    QApplication::processEvents();
+    const QPixmap frame = window.grab();
+    QApplication::processEvents();
+    const qint64 ownKb = StatusKb("VmRSS:");
+    if (!ResetPeak()) {
+        std::fprintf(stderr, "the peak cannot be reset here: it counts the filling too\n");
+    }
+    // The GUI thread's longest stall: the longest gap between the firings of a 5 ms timer.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    double longestMs = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestMs = std::max(longestMs, (now - last) / 1e6);
+        last = now;
+    });
+    clock.start();
+    probe.start();
+    timer.restart();
+    window.ExportCsv();
+    const double exportMs = Ms(timer);
+    longestMs = std::max(longestMs, (clock.nsecsElapsed() - last) / 1e6);
+    probe.stop();
+    const qint64 peakKb = StatusKb("VmHWM:");
+    const qint64 csvKb = QFileInfo(target).size() / 1024;
+    std::printf("%-44s %10s %10s\n", "", "measured", "goal");
+    std::printf("%-44s %7.0f ms %10s\n", "export CSV, window open", exportMs, "");
+    std::printf("%-44s %7lld KB %10s\n", "  file written", csvKb, "");
+    std::printf("%-44s %7.1f ms %7s ms\n", "  GUI thread's longest stall", longestMs, "<= 100");
+    std::printf("%-44s %7lld KB %10s\n", "  window's own memory (RSS before)", ownKb, "");
+    std::printf("%-44s %7lld KB %7s KB\n", "  peak memory above the window's own", peakKb - ownKb,
+                "<= 51200");
+    if (csvKb == 0) {
+        std::fprintf(stderr, "nothing was exported\n");
+        return 1;
+    }
+
+    // The end of the program during the start-up check: Stop() gives the check up.
+    timer.restart();
+    {
+        HistoryRecorder recorder(dir.path(), {});
+        QTest::qSleep(300);
+        timer.restart();
+        recorder.Stop();
+    }
+    std::printf("%-44s %7.1f ms %7s ms\n", "recorder Stop() 0.3 s into the start-up check",
+                Ms(timer), "<= 500");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -133,19 +253,28 @@ int main(int argc, char* argv[]) {
     SetUpApplication();
     int games = 100000;
     int rounds = 7;
+    bool exporting = false;
+    bool gamesGiven = false;
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--games") && i + 1 < args.size()) {
             games = args[++i].toInt();
+            gamesGiven = true;
         } else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
             rounds = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
             return Screenshot(args[++i]);
+        } else if (args[i] == QLatin1String("--export")) {
+            exporting = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--games N] [--rounds N] [--screenshot FILE.png]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--games N] [--rounds N] [--screenshot FILE.png] [--export]\n",
                          argv[0]);
             return 2;
         }
+    }
+    if (exporting) {
+        return ExportRow(gamesGiven ? games : 1000000);
     }
 
     QTemporaryDir dir;
@@ -188,6 +317,23 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "Statistics window: open, show, first paint",
                 openings[0], Median(openings), "<= 250");
+
+    {
+        HistoryRecorder recorder(dir.path(), {});
+        // Past the start-up check, as when a player opens the window during a run.
+        recorder.Flush(std::chrono::seconds(30));
+        std::vector<double> shown;
+        std::vector<double> filled;
+        for (int r = 0; r < rounds; ++r) {
+            const auto [frame, figures] = OpenWindowAsync(recorder);
+            shown.push_back(frame);
+            filled.push_back(figures);
+        }
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "Statistics from the menu: on screen",
+                    shown[0], Median(shown), "<= 100");
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "  its figures in (recorder's thread)",
+                    filled[0], Median(filled), "<= 300");
+    }
 
     // Recording while the worker writes: each Record() timed on this (the GUI) thread.
     timer.restart();

@@ -43,7 +43,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/besttimes/BestTimesFile.h"
+#include "core/besttimes/BestTimesService.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
@@ -63,16 +63,22 @@ std::int64_t TicksIn(std::int64_t ns) {
 }
 
 // No time takes a place, so a stopped game never opens the name entry.
-struct NoPlaces final : TimesFile {
+struct NoPlaces final : BestTimes {
     BestTimesTable& table;
     explicit NoPlaces(BestTimesTable& t) : table(t) {}
-    void LoadTimes() override {
+    const BestTimesTable& Table() const override { return table; }
+    void Load() override {
         table.ResetTimes();
         table.times.fill(0);
     }
     void Refresh() override {}
-    Stored StoreEntry(const std::string&, Ticks) override { return {0, true}; }
-    bool ResetTimes() override { return true; }
+    void StoreEntry(const std::string&, Ticks, Done done) override {
+        if (done) {
+            done({0, true});
+        }
+    }
+    void ResetTimes() override {}
+    void SetDraft(std::optional<Draft>) override {}
 };
 
 // "m:ss.hh" back to ticks; nullopt for the status texts.
@@ -188,7 +194,7 @@ class Harness : public QObject {
 public:
     // Without watching, only the turn to green is observed, so that measuring CPU does not
     // count the benchmark's own work on every event.
-    explicit Harness(bool watching = true) : file_(table_), win_(table_, file_, random_) {
+    explicit Harness(bool watching = true) : file_(table_), win_(file_, random_) {
         win_.show();
         hitBtn_ = win_.findChild<QPushButton*>(QStringLiteral("HitBtn"));
         display_ = win_.findChild<QLineEdit*>(QStringLiteral("TimerDisp"));
@@ -505,8 +511,7 @@ void Cpu(long serverPid, int seconds) {
 // A child process: build one window, report when its first frame has been painted.
 int Child(bool zaprion, int& argc, char** argv) {
     QApplication app(argc, argv);
-    BestTimesTable table;
-    std::optional<BestTimesFile> file;
+    std::optional<BestTimesService> times;
     ClockSeededRandom random;
     std::unique_ptr<QWidget> window;
     if (zaprion) {
@@ -514,11 +519,11 @@ int Child(bool zaprion, int& argc, char** argv) {
         SetUpApplication();
         // The best-times file is read (or created) beside the benchmark, as a portable copy
         // of the game does beside itself.
-        file.emplace(table, BestTimesTeller([](const QString& message) {
-                         std::fprintf(stderr, "%s\n", qPrintable(message));
-                     }),
-                     QCoreApplication::applicationDirPath());
-        window = std::make_unique<ZaprWin>(table, *file, random);
+        times.emplace(BestTimesTeller([](const QString& message) {
+                          std::fprintf(stderr, "%s\n", qPrintable(message));
+                      }),
+                      QCoreApplication::applicationDirPath());
+        window = std::make_unique<ZaprWin>(*times, random);
     } else {
         auto* main = new QMainWindow;
         window.reset(main);

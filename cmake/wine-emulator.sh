@@ -20,8 +20,12 @@ fi
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# No display at all: every wine process of a prefix session must agree on that.
+# Every wine process of a prefix session must agree on the display: none, unless the caller
+# names one for the whole session (the Windows program's tests, on a private X server).
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${ZAPRION_WINE_DISPLAY:-}" ]; then
+    export DISPLAY="$ZAPRION_WINE_DISPLAY"
+fi
 # wine finds its server socket under TMPDIR; it must not change during a run.
 export TMPDIR="${TMPDIR:-/tmp}"
 

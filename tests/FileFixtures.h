@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 #include <sys/fsuid.h>
@@ -56,4 +57,41 @@ public:
     }
     AsNobody(const AsNobody&) = delete;
     AsNobody& operator=(const AsNobody&) = delete;
+};
+
+// A small tmpfs of our own, mounted for the test (as root only) and filled to the last block.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(const QString& mountPoint, const char* size = "64k")
+        : mountPoint_(mountPoint) {
+        mounted_ = geteuid() == 0 &&
+                   QProcess::execute(
+                       "mount", {"-t", "tmpfs", "-o",
+                                 QStringLiteral("size=%1,mode=0755").arg(QString::fromLatin1(size)),
+                                 "tmpfs", mountPoint}) == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted_) {
+            QProcess::execute("umount", {"-l", mountPoint_});
+        }
+    }
+    bool Mounted() const { return mounted_; }
+
+    // Writes a filler file until the file system refuses another byte.
+    bool Fill() {
+        QFile filler(mountPoint_ + "/filler");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return false;
+        }
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+        return true;
+    }
+
+private:
+    QString mountPoint_;
+    bool mounted_ = false;
 };

@@ -2,10 +2,11 @@
 // Stand-ins for what the game and the windows talk to.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "core/besttimes/BestTimes.h"
 #include "core/besttimes/BestTimesTable.h"
-#include "core/besttimes/TimesFile.h"
 #include "core/game/RandomSource.h"
 
 struct FakeRandom : RandomSource {
@@ -15,31 +16,33 @@ struct FakeRandom : RandomSource {
     float Next() override { return next; }
 };
 
-// A best-times file that keeps what each save wrote, in memory. The table in memory stands
-// for the file as it is now.
-struct MemoryTimesFile : TimesFile {
+// Best times kept in memory, answering at once. The table stands for the file as it is now;
+// every change is kept in `saves` as the file would have been written.
+struct MemoryTimesFile : BestTimes {
     BestTimesTable& table;
     int loads = 0;
     std::vector<BestTimesTable> saves;
+    std::optional<Draft> draft;
     explicit MemoryTimesFile(BestTimesTable& t) : table(t) {}
-    void LoadTimes() override {
+    const BestTimesTable& Table() const override { return table; }
+    void Load() override {
         ++loads;
         table.ResetTimes();
+        emit Changed();
     }
-    void Refresh() override {}
-    Stored StoreEntry(const std::string& name, Ticks time) override {
-        const int place = table.FindPlace(time);
-        if (place > 0) {
-            table.MakeRoom(place);
-            table.names[place] = name;
-            table.times[place] = time;
-        }
+    void Refresh() override { emit Changed(); }
+    void StoreEntry(const std::string& name, Ticks time, Done done = {}) override {
+        const int place = ApplyChanges(table, {{TimesChange::Entry, name, time, {}}});
         saves.push_back(table);
-        return {place, true};
+        emit Changed();
+        if (done) {
+            done({place, true});
+        }
     }
-    bool ResetTimes() override {
+    void ResetTimes() override {
         table.ResetTimes();
         saves.push_back(table);
-        return true;
+        emit Changed();
     }
+    void SetDraft(std::optional<Draft> d) override { draft = std::move(d); }
 };

@@ -52,3 +52,36 @@ private:
 
     QString name_;
 };
+
+// Adds a row to the games table as another program might, past its CHECK and NOT NULL
+// constraints: those are lifted from the table's text for the insert and put back after it.
+// `values` in the order finished_utc, outcome, ticks, input, timing, place, onset.
+inline bool InsertPastConstraints(const QString& path, const QString& values) {
+    QString original;
+    {
+        RawHistory raw(path);
+        original = raw.Value("SELECT sql FROM sqlite_schema WHERE name = 'games'").toString();
+        if (original.isEmpty() || !raw.Exec("PRAGMA writable_schema = ON") ||
+            // Only the columns' NOT NULL: the table's CHECK (... IS NOT NULL) stays.
+            !raw.Exec("UPDATE sqlite_schema SET sql = replace(replace(replace(sql, "
+                      "' NOT NULL,', ','), ' NOT NULL CHECK', ' CHECK'), ' NOT NULL DEFAULT', "
+                      "' DEFAULT') WHERE name = 'games'")) {
+            return false;
+        }
+    }
+    {
+        // A new connection reads the table's text afresh.
+        RawHistory raw(path);
+        if (!raw.Exec("PRAGMA ignore_check_constraints = ON") ||
+            !raw.Exec(QStringLiteral("INSERT INTO games (finished_utc, outcome, ticks, input, "
+                                     "timing, place, onset) VALUES (%1)")
+                          .arg(values))) {
+            return false;
+        }
+    }
+    RawHistory raw(path);
+    original.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return raw.Exec("PRAGMA writable_schema = ON") &&
+           raw.Exec(QStringLiteral("UPDATE sqlite_schema SET sql = '%1' WHERE name = 'games'")
+                        .arg(original));
+}

@@ -24,12 +24,12 @@ protected:
     std::unique_ptr<ZaprWin> win;
 
     // With no file given, the window gets a fresh MemoryTimesFile in `file`.
-    void OpenWindow(TimesFile* timesFile = nullptr, HistoryRecorder* history = nullptr) {
+    void OpenWindow(BestTimes* timesFile = nullptr, HistoryRecorder* history = nullptr) {
         table = BestTimesTable{};
         file = std::make_unique<MemoryTimesFile>(table);
         now = 0;
         win = std::make_unique<ZaprWin>(
-            table, timesFile ? *timesFile : *file, random, [this] { return now; }, history);
+            timesFile ? *timesFile : *file, random, [this] { return now; }, history);
         win->show();
         QVERIFY(QTest::qWaitForWindowExposed(win.get()));
     }

@@ -4,7 +4,7 @@
 # Usage: tools/deps.sh run|test|bench|windows
 set -eu
 run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev fonts-dejavu-core
-  qt6-charts-dev libqt6opengl6-dev libqt6charts6 libqt6sql6 libqt6sql6-sqlite"
+  libqt6sql6 libqt6sql6-sqlite libsqlite3-dev"
 # The presented moment on Wayland: the client library, the protocol files its scanner turns into
 # code, and Qt's private headers that reach the window's surface; the drawn moment on X11: the
 # DAMAGE extension's client library.
@@ -12,6 +12,9 @@ run_pkgs="$run_pkgs pkg-config libwayland-dev wayland-protocols qt6-base-private
 # Every configure of the default build also sets up the tests and the outside observer, which
 # send real input and watch the screen through these.
 run_pkgs="$run_pkgs libx11-dev libxtst-dev libxdamage-dev"
+# Translations: lupdate and lrelease with Qt's CMake commands for them, and Qt's own translations
+# of its buttons and dialogs.
+run_pkgs="$run_pkgs qt6-l10n-tools qt6-tools-dev qt6-translations-l10n"
 test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -22,10 +25,11 @@ run_pkgs="$run_pkgs fonts-liberation2"
 test_pkgs="$test_pkgs fonts-liberation2 openbox weston qt6-wayland clang-tidy"
 # The benchmark's smoke run in the tests also plays a game under an X11 compositing manager.
 test_pkgs="$test_pkgs picom"
-# Qt for Windows from Debian's source packages, the installer and wine for the Windows program.
+# Qt for Windows from Debian's source packages, the installer and wine for the Windows program;
+# the build machine's lupdate and lrelease, with their CMake commands, make its translations.
 windows_pkgs="qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 mingw-w64-tools nsis wine64 wine xvfb xauth xdotool imagemagick
-  x11-utils fonts-liberation2 qt6-translations-l10n qt6-l10n-tools"
+  x11-utils fonts-liberation2 qt6-translations-l10n qt6-l10n-tools qt6-tools-dev"
 test_pkgs="$test_pkgs $windows_pkgs"
 case "${1:-}" in
 run) pkgs=$run_pkgs ;;

@@ -125,7 +125,7 @@ cmake -S "$qtsrc" -B "$work/qt-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/too
     tail -n 30 "$work/qt-configure.log" >&2
     die "the Qt base did not configure for Windows"
 }
-say "building the Qt base for Windows (about an hour of one core per 10 minutes of this step)"
+say "building the Qt base for Windows: about 1,100 steps, the longest part of a first run"
 cmake --build "$work/qt-build" >"$work/qt-build.log" 2>&1 || {
     grep -B2 -A12 'FAILED:' "$work/qt-build.log" | head -n 60 >&2
     die "the Qt base did not build for Windows"

@@ -35,5 +35,9 @@ ctest --preset asan --timeout 900 -LE bench
 echo "== the Windows platform layer, cross-built with mingw-w64 and run under wine"
 tools/test-win32.sh
 
+echo "== the Windows program, built against Qt for Windows from Debian's sources, under wine"
+# The first run on a machine builds Qt for Windows into its cache (tools/qt-windows.sh).
+tools/test-windows.sh
+
 echo "== fuzzing the readers of untrusted bytes, 30 s a target"
 tools/fuzz.sh 30

@@ -2,11 +2,14 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <vector>
 
 #include "Version.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -78,14 +81,18 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform), which must not read as -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Zaprion is a reaction-timer game: click the target as soon as the light "
-                       "turns green.\nIt also takes the standard options of the Qt toolkit, such "
-                       "as -platform, -style and -session."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print a summary of the options and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
+    //: The --help output's description. The options' names stay as they are.
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
+        "Zaprion is a reaction-timer game: click the target as soon as the light "
+        "turns green.\nIt also takes the standard options of the Qt toolkit, such "
+        "as -platform, -style and -session."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("CommandLine", "Print a summary of the options and exit."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("CommandLine", "Print the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
     for (const QtOption& qt : kQtOptions) {
@@ -100,14 +107,16 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments)
     // Qt's help starts with a usage line naming "<executable_name>" when there is no
     // application object yet; the game's own name takes its place.
     QString usage = parser.helpText();
-    usage = QStringLiteral("Usage: %1 [options]").arg(program) + usage.mid(usage.indexOf(u'\n'));
+    //: %1 is the program's file name; "[options]" names the options listed below.
+    usage = QCoreApplication::translate("CommandLine", "Usage: %1 [options]").arg(program) +
+            usage.mid(usage.indexOf(u'\n'));
 
     QString mistake;
     if (!parser.parse(arguments)) {
         mistake = parser.errorText();
     } else if (!parser.positionalArguments().isEmpty()) {
-        mistake =
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        mistake = QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
+                      .arg(parser.positionalArguments().first());
     }
     if (!mistake.isEmpty()) {
         return CommandLineAnswer{
@@ -117,18 +126,26 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments)
         return CommandLineAnswer{usage, {}, 0};
     }
     if (parser.isSet(version)) {
-        return CommandLineAnswer{QStringLiteral("Zaprion %1\n"
-                                                "Copyright (C) 2026 Kestrova\n"
-                                                "Zaprion is free software under the MIT licence.\n")
-                                     .arg(VersionNumber()),
-                                 {},
-                                 0};
+        //: The --version output; %1 is the version number.
+        return CommandLineAnswer{
+            QCoreApplication::translate("CommandLine",
+                                        "Zaprion %1\n"
+                                        "Copyright (C) 2026 Kestrova\n"
+                                        "Zaprion is free software under the MIT licence.\n")
+                .arg(VersionNumber()),
+            {},
+            0};
     }
     if (!DisplayFound(parser)) {
-        return CommandLineAnswer{{},
-                                 program + QStringLiteral(": no display was found: neither "
-                                                          "DISPLAY nor WAYLAND_DISPLAY is set.\n"),
-                                 kNoDisplay};
+        return CommandLineAnswer{
+            {},
+            //: %1 is the program's file name. DISPLAY and WAYLAND_DISPLAY
+            //: are the names of environment variables.
+            QCoreApplication::translate("CommandLine",
+                                        "%1: no display was found: neither DISPLAY nor "
+                                        "WAYLAND_DISPLAY is set.\n")
+                .arg(program),
+            kNoDisplay};
     }
     return std::nullopt;
 }
@@ -138,7 +155,17 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    const std::optional<CommandLineAnswer> answer = AnswerCommandLine(arguments);
+    std::optional<CommandLineAnswer> answer;
+    {
+        // Translations need an application object; this one is gone before the game's own is
+        // made, and is given a copy of the arguments, which it may take options from.
+        int count = argc;
+        std::vector<char*> copy(argv, argv + argc);
+        copy.push_back(nullptr);
+        const QCoreApplication words(count, copy.data());
+        InstallTranslations();
+        answer = AnswerCommandLine(arguments);
+    }
     if (!answer) {
         return std::nullopt;
     }

@@ -1,16 +1,114 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 #include "app/CommandLine.h"
-#include "core/besttimes/BestTimesFile.h"
+#include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
 #include "ui/BestTimesTeller.h"
+#include "ui/HeldMessages.h"
 #include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
+#include "ui/Translations.h"
 #include "ui/ZaprWin.h"
+
+namespace {
+
+// The display went away while the game ran; documented in the manual page.
+constexpr int kDisplayLostStatus = 3;
+
+struct Running {
+    BestTimesService* times = nullptr;
+    HistoryRecorder* history = nullptr;
+};
+// Set while the event loop runs: an exit() from inside it is not the program's own.
+std::atomic<Running*> gRunning{nullptr};
+// The display's end is being handled; the program ends once it has been.
+std::atomic<bool> gSaving{false};
+
+// The windows are gone: standard error is the last place left to say it.
+void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* history) {
+    if (history != nullptr) {
+        if (const auto& unsaved = history->UnsavedGames()) {
+            const int games = static_cast<int>(unsaved->games.size());
+            //: On standard error as the program ends; %1 is the reason. The lines that follow
+            //: list the games.
+            const QString told =
+                QCoreApplication::translate("main",
+                                            "zaprion: %n games could not be recorded, nor kept "
+                                            "for the next start (%1):\n",
+                                            nullptr, games)
+                    .arg(HistoryFailureText(unsaved->failure));
+            std::fputs(told.toLocal8Bit().constData(), stderr);
+            for (const GameRecord& game : unsaved->games) {
+                std::fputs(PendingLine(game).constData(), stderr);
+            }
+        }
+    }
+    const QString path = times.Path();
+    const QString words = BestTimesTeller::UnsavedWords(
+        times.UnsavedTimes(), path,
+        path.isEmpty() ? path : path + QLatin1String(kPendingTimesSuffix));
+    std::fputs(words.toLocal8Bit().constData(), stderr);
+}
+
+// Qt's X11 and Wayland platforms end the program with exit(1) or _exit(1) when the connection
+// to the display breaks (the server killed, a logout that takes the compositor down first),
+// right after saying so. What the player entered is saved first, with no window touched, and
+// the program ends with a status of its own, since 1 says that no display was found at start.
+void SaveWhatTheDisplayTookAway() {
+    Running* running = gRunning.exchange(nullptr);
+    if (running == nullptr) {
+        // Another thread of the platform's saw the end too and is saving: this one must not
+        // end the program under it.
+        while (gSaving) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        return;
+    }
+    gSaving = true;
+    running->times->SaveNow();
+    if (running->history != nullptr) {
+        running->history->Stop();
+    }
+    TellWhatIsUnsaved(*running->times, running->history);
+    std::fflush(stderr);
+#ifdef Q_OS_WIN
+    std::_Exit(kDisplayLostStatus);
+#else
+    _exit(kDisplayLostStatus);
+#endif
+}
+
+QtMessageHandler gQtsHandler = nullptr;
+
+// The last word of the X11 and Wayland platforms before they end the program: _exit() leaves
+// no other moment to save in.
+void WatchForTheDisplaysEnd(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (gQtsHandler != nullptr) {
+        gQtsHandler(type, context, message);
+    }
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("The X11 connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")))) {
+        SaveWhatTheDisplayTookAway();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
@@ -18,38 +116,40 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     SetUpApplication();
+    InstallTranslations();
     QuitOnSignals politeEnd;
 
-    BestTimesTable table;
-    ZaprWin* window = nullptr;
-    auto tell = [&window](const QString& message) { ShowMessage(window, message); };
+    HeldMessages messages;
     const Result<QString> folder = DataFolder();
-    BestTimesFile file(table, BestTimesTeller(tell), folder);
     // The history lives beside the best times; with no folder for them, the player has been
     // told once already.
     std::optional<HistoryRecorder> history;
     if (folder) {
-        history.emplace(*folder, [&window](const HistoryNews& news) {
-            ShowMessage(window, HistoryNewsText(news));
+        history.emplace(*folder, [&messages](const HistoryNews& news) {
+            messages.Tell(HistoryNewsText(news));
         });
     }
+    BestTimesService times(
+        BestTimesTeller([&messages](const QString& message) { messages.Tell(message); }), folder);
     ClockSeededRandom random;
-    ZaprWin mainWindow(table, file, random, {}, history ? &*history : nullptr);
-    window = &mainWindow;
+    ZaprWin mainWindow(times, random, {}, history ? &*history : nullptr);
+    messages.SetWindow(&mainWindow);
     mainWindow.show();
+
+    Running running{&times, history ? &*history : nullptr};
+    gRunning = &running;
+    gQtsHandler = qInstallMessageHandler(WatchForTheDisplaysEnd);
+    // Any other exit() from inside the event loop.
+    std::atexit(SaveWhatTheDisplayTookAway);
     const int status = QApplication::exec();
+    gRunning = nullptr;
+
+    messages.Stop();
+    // The last saves, whose places the history records, before the history's last writes.
+    times.Finish();
     if (history) {
         history->Stop();
-        // The window is gone: standard error is the last place left to say it.
-        if (const auto& unsaved = history->UnsavedGames()) {
-            std::fprintf(stderr,
-                         "zaprion: %zu games could not be recorded, nor kept for the next "
-                         "start (%s):\n",
-                         unsaved->games.size(), qPrintable(HistoryFailureText(unsaved->failure)));
-            for (const GameRecord& game : unsaved->games) {
-                std::fputs(PendingLine(game).constData(), stderr);
-            }
-        }
     }
+    TellWhatIsUnsaved(times, history ? &*history : nullptr);
     return status;
 }

@@ -45,9 +45,10 @@ bool FindOrdinaryFile(const std::string& path);
 // activated window; does not wait. False if it cannot start.
 bool StartProgram(const std::string& path);
 
-// Hands a document or address to the desktop shell ("open", owner = active window).
-// The result is not reported, as the About link wants.
-void ShellOpen(const std::string& document);
+// Hands a document or address to the desktop shell ("open", owner = active window); does
+// not wait for the program that opens it. False when the shell could not take the request
+// (Linux: xdg-open could not be started).
+bool ShellOpen(const std::string& document);
 
 // Single-byte code page <-> UTF-16 (Windows: the ANSI code page; Linux: Windows-1252).
 // A character the code page cannot hold becomes '?'. In Windows-1252 every byte has a

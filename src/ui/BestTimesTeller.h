@@ -21,6 +21,10 @@ public:
 
     // The message for a report, whether or not it is due to be told.
     static QString Words(const BestTimesReport& report);
+    // For standard error when the program ends: the new times that were not saved, one a line,
+    // and where they wait; empty when there are none.
+    static QString UnsavedWords(const BestTimesFile::Unsaved& unsaved, const QString& path,
+                                const QString& pendingPath);
 
 private:
     Show show_;

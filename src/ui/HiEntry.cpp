@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <QThread>
 
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr char kPrompt[] = "Enter Your Name";
 constexpr char kPromptUpper[] = "ENTER YOUR NAME";
 constexpr char kAnon[] = "Anon";
 
@@ -24,25 +25,31 @@ bool IsControl(char32_t c) {
 
 }  // namespace
 
-QString PlaceEnding(int place) {
+QString PlaceSentence(int place) {
+    // One whole sentence for each ending, so that a language words each place its own way.
     switch (place) {
         case 1:
-            return QStringLiteral("1st");
+            //: The name entry after a new best time: the player's place among the ten.
+            return HiEntry::tr("Congratulations you have placed 1st");
         case 2:
-            return QStringLiteral("2nd");
+            return HiEntry::tr("Congratulations you have placed 2nd");
         case 3:
-            return QStringLiteral("3rd");
+            return HiEntry::tr("Congratulations you have placed 3rd");
         default:
-            return QString::number(place) + QStringLiteral("th");
+            //: %1 is the place, 4 to 10: "4th" ... "10th".
+            return HiEntry::tr("Congratulations you have placed %1th").arg(place);
     }
 }
 
-QString PlaceSentence(int place) {
-    return QStringLiteral("Congratulations you have placed ") + PlaceEnding(place);
+QString Prompt() {
+    //: Shown selected in the name box, so that typing replaces it. Left as it is, the entry
+    //: is stored as "Anon".
+    return HiEntry::tr("Enter Your Name");
 }
 
 bool IsAnon(const QString& typed) {
-    return typed.isEmpty() || typed.toUpper() == QLatin1String(kPromptUpper);
+    const QString upper = typed.toUpper();
+    return typed.isEmpty() || upper == QLatin1String(kPromptUpper) || upper == Prompt().toUpper();
 }
 
 std::string StoredName(const QString& typed) {
@@ -73,43 +80,43 @@ std::string StoredName(const QString& typed) {
     return stored;
 }
 
-HiEntry::HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent)
+HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      table_(table),
-      file_(file),
-      time_(time) {
+      times_(times),
+      time_(time),
+      then_(std::move(then)) {
     setObjectName(QStringLiteral("HiEntry"));
-    setWindowTitle(QStringLiteral("Congratulations!!"));
+    setWindowTitle(tr("Congratulations!!"));
     setFixedSize(Px(4680), Px(1980));
 
     // Built in tab order. The prompt is selected, so that typing replaces it.
-    playerName_ = new QLineEdit(QString::fromLatin1(kPrompt), this);
+    playerName_ = new QLineEdit(Prompt(), this);
     playerName_->setObjectName(QStringLiteral("PlayerName"));
     playerName_->selectAll();
     PlaceTwips(*playerName_, 360, 840, 3855, 375);
     // No label names the box, so a screen reader is told what it is for.
-    playerName_->setAccessibleName(QStringLiteral("Your name"));
+    playerName_->setAccessibleName(tr("Your name"));
     placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
     placeText_->setObjectName(QStringLiteral("PlaceText"));
     PlaceTwips(*placeText_, 360, 240, 3855, 255);
     // Not the default button: Enter in the name box must not press OK.
-    closeButton_ =
-        MakeCommandButton(this, "CloseButton", QStringLiteral("OK"), 1680, 1440, 1095, 375);
+    closeButton_ = MakeCommandButton(this, "CloseButton", tr("OK"), 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);
+    FitCaptionsInRoom(*this, width());
+    connect(playerName_, &QLineEdit::textChanged, this, &HiEntry::KeepDraft);
 
     playerName_->setFocus();
 
-    // Load: the place against the table as the file holds it now; the label keeps its own
-    // name when there is none. The table itself changes only when the entry is stored.
-    file_.Refresh();
-    place_ = table_.FindPlace(time_);
-    if (place_ != 0) {
-        placeText_->setText(PlaceSentence(place_));
-        FitFont(*placeText_, {placeText_->text()});
-    }
+    // Load: the place against the table as the best times know it; the label keeps its own
+    // name when there is none. The file is looked at again meanwhile, since another copy of
+    // the game may have changed it, and the sentence follows.
+    ShowPlace();
+    connect(&times_, &BestTimes::Changed, this, &HiEntry::ShowPlace);
+    times_.Refresh();
+    KeepDraft();
 }
 
 HiEntry::~HiEntry() {
@@ -129,21 +136,46 @@ void HiEntry::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void HiEntry::ShowPlace() {
+    if (stored_) {
+        return;
+    }
+    const int place = times_.PlaceOf(time_);
+    if (place != 0 && place != place_) {
+        placeText_->setText(PlaceSentence(place));
+        FitFont(*placeText_, {placeText_->text()});
+    }
+    place_ = place;
+}
+
+void HiEntry::KeepDraft() {
+    if (!stored_) {
+        times_.SetDraft(BestTimes::Draft{StoredName(playerName_->text()), time_, then_});
+    }
+}
+
 void HiEntry::StoreEntry() {
     if (stored_) {
         return;
     }
     stored_ = true;
+    times_.SetDraft(std::nullopt);
     if (IsAnon(playerName_->text())) {
         playerName_->setText(QString::fromLatin1(kAnon));
     }
-    // Placed against the file as it is at this moment, which another copy of the game may
-    // have changed; the sentence then tells the place the entry really took. A time that
-    // takes no place fills nothing, and the file is still written as OK promises.
-    const TimesFile::Stored stored = file_.StoreEntry(StoredName(playerName_->text()), time_);
-    if (stored.place != 0 && stored.place != place_) {
-        place_ = stored.place;
-        placeText_->setText(PlaceSentence(place_));
-        FitFont(*placeText_, {placeText_->text()});
-    }
+    // Placed against the file as it is when the entry is saved, which another copy of the
+    // game may have changed; a dialog still open then tells the place the entry really took.
+    // A time that takes no place fills nothing, and the file is still written as OK promises.
+    times_.StoreEntry(StoredName(playerName_->text()), time_,
+                      [self = QPointer<HiEntry>(this), then = then_](const StoredEntry& stored) {
+                          if (self != nullptr && self->thread() == QThread::currentThread() &&
+                              stored.place != 0 && stored.place != self->place_) {
+                              self->place_ = stored.place;
+                              self->placeText_->setText(PlaceSentence(stored.place));
+                              FitFont(*self->placeText_, {self->placeText_->text()});
+                          }
+                          if (then) {
+                              then(stored);
+                          }
+                      });
 }

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/besttimes/BestTimesTable.h"
-#include "core/besttimes/TimesFile.h"
+#include "core/besttimes/BestTimes.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,11 +16,13 @@ class QPushButton;
 
 inline constexpr int kMaxNameLength = 10;
 
-// "1st", "2nd", "3rd", then "4th" to "10th".
-QString PlaceEnding(int place);
+// "Congratulations you have placed 1st", "2nd", "3rd", then "4th" to "10th".
 QString PlaceSentence(int place);
+// The name box's prompt, in the player's language.
+QString Prompt();
 
-// The prompt left in place, in any case, or nothing typed at all; compared untrimmed.
+// The prompt left in place (in English or the player's language), in any case, or nothing typed at
+// all; compared untrimmed.
 bool IsAnon(const QString& typed);
 // The name as the table holds it: "Anon" for IsAnon, control characters removed (a pasted
 // line break must not split a line of the file), composed (NFC), cut to ten characters as the
@@ -33,8 +34,9 @@ class HiEntry : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load: finds the place of `time`.
-    HiEntry(BestTimesTable& table, TimesFile& file, Ticks time, QWidget* parent = nullptr);
+    // Constructing the dialog is its Load: finds the place of `time`. `then` is told the place
+    // the entry took in the file once it is saved.
+    HiEntry(BestTimes& times, Ticks time, BestTimes::Done then = {}, QWidget* parent = nullptr);
     // The program ending under an open dialog still stores the entry.
     ~HiEntry() override;
 
@@ -50,10 +52,13 @@ protected:
 
 private:
     void StoreEntry();
+    void ShowPlace();
+    // What OK would store at this moment, kept by the best times for an end with no windows.
+    void KeepDraft();
 
-    BestTimesTable& table_;
-    TimesFile& file_;
+    BestTimes& times_;
     const Ticks time_;
+    BestTimes::Done then_;
     int place_ = 0;
     bool stored_ = false;
 

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/SpokenRow.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -36,7 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int le
 
 bool ConfirmClearTimes(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
-                    QStringLiteral("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
+                    HiTable::tr("Clear all ten best times?"), QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setObjectName(QStringLiteral("ConfirmClear"));
     // The Hall of Fame opens with the focus on Reset Times: a stray Enter must not clear.
@@ -45,18 +46,18 @@ bool ConfirmClearTimes(QWidget* parent) {
     return box.exec() == QMessageBox::Yes;
 }
 
-HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
+HiTable::HiTable(BestTimes& times, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      table_(table),
-      file_(file) {
+      times_(times) {
     setObjectName(QStringLiteral("HiTable"));
-    setWindowTitle(QStringLiteral("Hall of Fame"));
+    //: The table of the ten best times and the names that made them.
+    setWindowTitle(tr("Hall of Fame"));
     setWindowIcon(BubbleIcon("bubble-i"));
     setFixedSize(Px(5550), Px(5250));
 
-    hiFrame_ = new QGroupBox(QStringLiteral("Top Ten Times"), this);
+    hiFrame_ = new QGroupBox(tr("Top Ten Times"), this);
     hiFrame_->setObjectName(QStringLiteral("HiFrame"));
     PlaceTwips(*hiFrame_, 120, 240, 5295, 3975);
 
@@ -64,41 +65,54 @@ HiTable::HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent)
     separatorFont.setPointSizeF(9.75);
     separatorFont.setBold(true);
     for (int i = 1; i <= kPlaces; ++i) {
-        const int top = kRowStep * i;
+        // A screen reader reads each place as one line, not as three loose labels.
+        rows_[i] = MakeSpokenRow(hiFrame_, 0, kRowStep * i, 5295, 255);
         nameLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("HName%1").arg(i), "", 120, top, 3135, 255);
-        QLabel* separator = MakeLabel(hiFrame_, QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
-                                      3720, top, 375, 255);
+            MakeLabel(rows_[i], QStringLiteral("HName%1").arg(i), "", 120, 0, 3135, 255);
+        QLabel* separator = MakeLabel(rows_[i], QString::fromLatin1(kSeparatorNames[i - 1]), ":-",
+                                      3720, 0, 375, 255);
         separator->setFont(separatorFont);
         timeLabels_[i] =
-            MakeLabel(hiFrame_, QStringLiteral("Score%1").arg(i), "", 4080, top, 1095, 255);
+            MakeLabel(rows_[i], QStringLiteral("Score%1").arg(i), "", 4080, 0, 1095, 255);
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    cmdReset_ =
-        MakeCommandButton(this, "CmdReset", QStringLiteral("Reset Times"), 360, 4560, 1455, 375);
-    cmdOK_ = MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 3720, 4560, 1455, 375);
+    cmdReset_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
+    //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+    cmdOK_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
     setTabOrder(cmdReset_, cmdOK_);
     cmdReset_->setFocus();
     connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    FitCaptionsInRoom(*this, width());
 
-    // The table as the file holds it now: another copy of the game may have changed it.
-    file_.Refresh();
+    // The table as the best times know it, and as the file holds it once looked at again:
+    // another copy of the game may have changed it.
     FillRows();
+    connect(&times_, &BestTimes::Changed, this, &HiTable::FillRows);
+    times_.Refresh();
 }
 
 void HiTable::ResetTimesIfConfirmed() {
     if (!ConfirmClearTimes(this)) {
         return;
     }
-    file_.ResetTimes();
-    FillRows();
+    times_.ResetTimes();
 }
 
 void HiTable::FillRows() {
+    const BestTimesTable& table = times_.Table();
     for (int i = 1; i <= kPlaces; ++i) {
-        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table_.names[i])));
-        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table_.times[i])));
+        nameLabels_[i]->setText(QString::fromStdU16String(platform::FromCodePage(table.names[i])));
+        timeLabels_[i]->setText(QString::fromStdString(FormatTime(table.times[i])));
+        const QString place = OrdinalText(i);
+        const QString name = nameLabels_[i]->text();
+        const QString time = timeLabels_[i]->text();
+        rows_[i]->setAccessibleName(
+            name.isEmpty()
+                //: A row of the Hall of Fame as a screen reader reads it: place and time.
+                ? tr("%1, %2", "place, time").arg(place, time)
+                //: A row of the Hall of Fame as a screen reader reads it: place, name and time.
+                : tr("%1, %2, %3", "place, name, time").arg(place, name, time));
     }
 }

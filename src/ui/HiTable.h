@@ -5,8 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/besttimes/BestTimesTable.h"
-#include "core/besttimes/TimesFile.h"
+#include "core/besttimes/BestTimes.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,8 +19,9 @@ class HiTable : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load: the rows are filled before it is shown.
-    HiTable(BestTimesTable& table, TimesFile& file, QWidget* parent = nullptr);
+    // Constructing the dialog is its Load: the rows are filled before it is shown, and again
+    // whenever the best times change while it is open.
+    explicit HiTable(BestTimes& times, QWidget* parent = nullptr);
 
     // Asks first; No, the default, leaves the table as it is.
     void ResetTimesIfConfirmed();
@@ -29,11 +29,11 @@ public:
 private:
     void FillRows();
 
-    BestTimesTable& table_;
-    TimesFile& file_;
+    BestTimes& times_;
 
     QGroupBox* hiFrame_ = nullptr;
     // Indexed by place, 1 to 10, like the table.
+    std::array<QWidget*, kPlaces + 1> rows_{};
     std::array<QLabel*, kPlaces + 1> nameLabels_{};
     std::array<QLabel*, kPlaces + 1> timeLabels_{};
     QPushButton* cmdReset_ = nullptr;

@@ -1,85 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HistogramChart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QValueAxis>
+#include <QCoreApplication>
 
 #include <algorithm>
 
-namespace {
-
-// Room between two level labels, in widths of a digit.
-constexpr int kLabelGapDigits = 1;
-
-}  // namespace
-
 HistogramChart::HistogramChart(QWidget* parent)
-    : StatsChart(parent, "StatHistogram", QStringLiteral("Histogram of stopped times")) {
-    connect(chart(), &QChart::plotAreaChanged, this, &HistogramChart::TurnLabels);
-}
-
-void HistogramChart::TurnLabels(const QRectF& plotArea) {
-    if (across_ == nullptr || across_->count() == 0) {
-        return;
-    }
-    const QFontMetrics metrics(across_->labelsFont());
-    int widest = 0;
-    for (const QString& label : across_->categories()) {
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    }
-    const qreal room = plotArea.width() / across_->count();
-    const int angle =
-        widest + kLabelGapDigits * metrics.horizontalAdvance(QLatin1Char('0')) <= room ? 0 : -90;
-    if (across_->labelsAngle() != angle) {
-        across_->setLabelsAngle(angle);
-    }
-}
+    : StatsChart(parent, "StatHistogram",
+                 QCoreApplication::translate("HistogramChart", "Histogram of stopped times")) {}
 
 // The overflow bar's label ends in "+".
 void HistogramChart::Show(const Histogram& histogram) {
     const HistogramBins& bins = histogram.bins;
-    across_ = nullptr;
-    QChart* drawn = Fresh(QStringLiteral("Stopped times"));
-    drawn->legend()->hide();
-    auto* bars = new QBarSet(QStringLiteral("Stops"));
-    QStringList labels;
+    Picture picture;
+    //: The histogram's title: how many games stopped at each time.
+    picture.title = QCoreApplication::translate("HistogramChart", "Stopped times");
+    //: The histogram's axis of reaction times.
+    picture.xTitle = QCoreApplication::translate("HistogramChart", "Time", "reaction time");
+    //: Games in which the player stopped the count (not fouls).
+    picture.yTitle = QCoreApplication::translate("HistogramChart", "Stops");
     qint64 tallest = 0;
-    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        *bars << static_cast<qreal>(histogram.counts[i]);
+    const auto count = static_cast<int>(histogram.counts.size());
+    for (int i = 0; i < count; ++i) {
+        picture.bars.push_back(static_cast<double>(histogram.counts[i]));
         tallest = std::max(tallest, histogram.counts[i]);
-        const QString edge = TimeText(bins.first + static_cast<int>(i) * bins.width);
-        labels << (static_cast<int>(i) == bins.count ? edge + QLatin1Char('+') : edge);
+        const QString edge = TimeText(bins.first + i * bins.width);
+        picture.xTicks.push_back({static_cast<double>(i), i == bins.count ? edge + '+' : edge});
     }
-    auto* series = new QBarSeries;
-    series->setBarWidth(0.9);
-    series->append(bars);
-    drawn->addSeries(series);
-    auto* across = new QBarCategoryAxis;
-    across->append(labels);
-    StyleAxis(*across, QStringLiteral("Time"));
-    drawn->addAxis(across, Qt::AlignBottom);
-    series->attachAxis(across);
-    auto* counts = new QValueAxis;
-    counts->setRange(0, static_cast<qreal>(std::max<qint64>(tallest, 1)));
-    counts->setTickType(QValueAxis::TicksDynamic);
-    counts->setTickAnchor(0);
-    counts->setTickInterval(RoundStep(static_cast<double>(tallest) / 4));
-    counts->setLabelFormat(QStringLiteral("%d"));
-    StyleAxis(*counts, QStringLiteral("Stops"));
-    drawn->addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
-    across_ = across;
-    TurnLabels(drawn->plotArea());
+    picture.lastBarApart = bins.overflow;
+    picture.xLow = -0.5;
+    picture.xHigh = count - 0.5;
+    const int step = RoundStep(static_cast<double>(tallest) / 4);
+    // The tallest bar rounded up to a whole step: integer division on purpose.
+    const qint64 top = (std::max<qint64>(tallest, 1) + step - 1) / step * step;
+    picture.yHigh = static_cast<double>(top);
+    for (int value = 0; value <= picture.yHigh; value += step) {
+        picture.yTicks.push_back({static_cast<double>(value), QString::number(value)});
+    }
 
-    QString description = QStringLiteral("%1 bars from %2, each %3 wide")
-                              .arg(bins.count)
-                              .arg(TimeText(bins.first), TimeText(bins.width));
+    //: What a screen reader says of the histogram. %1 and %2 are times m:ss.hh.
+    QString description =
+        QCoreApplication::translate("HistogramChart", "%n bars from %1, each %2 wide", nullptr,
+                                    bins.count)
+            .arg(TimeText(bins.first), TimeText(bins.width));
     if (bins.overflow) {
-        description += QStringLiteral(", and one for %1 and slower")
-                           .arg(TimeText(bins.first + bins.count * bins.width));
+        //: Goes on the screen reader's description of the histogram (%1); %2 is a time m:ss.hh.
+        description = QCoreApplication::translate("HistogramChart", "%1, and one for %2 and slower")
+                          .arg(description, TimeText(bins.first + bins.count * bins.width));
     }
-    setAccessibleDescription(description + QLatin1Char('.'));
+    // The counts themselves, which no one can read off bars they cannot see.
+    QStringList counts;
+    for (int i = 0; i < count; ++i) {
+        //: A time m:ss.hh and how many stops the histogram counts from it.
+        counts << QCoreApplication::translate("HistogramChart", "%1: %2")
+                      .arg(picture.xTicks[i].text, QString::number(histogram.counts[i]));
+    }
+    //: Ends the screen reader's description of the histogram (%1); %2 lists "time: count"
+    //: pairs.
+    description = QCoreApplication::translate("HistogramChart", "%1. Stops from each time: %2.")
+                      .arg(description, counts.join(QStringLiteral(", ")));
+    Draw(std::move(picture), description);
 }

@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The histogram of stopped times: bars labelled with the time each starts at, level where the
-// labels fit side by side, upright where they do not.
+// The histogram of stopped times: bars labelled with the time each starts at, as many labels as
+// fit side by side, the last bar gathering the slow stops when there are any.
 #pragma once
-
-#include <QStringList>
 
 #include "core/history/HistoryStats.h"
 #include "ui/StatsChart.h"
-
-class QBarCategoryAxis;
 
 class HistogramChart : public StatsChart {
 public:
     explicit HistogramChart(QWidget* parent);
 
     void Show(const Histogram& histogram);
-
-private:
-    void TurnLabels(const QRectF& plotArea);
-
-    QBarCategoryAxis* across_ = nullptr;
 };

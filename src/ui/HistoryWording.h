@@ -17,3 +17,6 @@ QString HistoryNewsText(const HistoryNews& news);
 
 // One line saying why new games are not recorded in a history that is only read.
 QString ReadOnlyNotice(const ReadOnlyHistory& readOnly);
+
+// One line saying how many games of the history the figures leave out; `rows` > 0.
+QString LeftOutNotice(qint64 rows);

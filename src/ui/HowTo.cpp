@@ -5,24 +5,50 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "ui/CommandButtons.h"
 #include "ui/ImageStore.h"
+#include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
+//: The How to Play text. It must fit its box: keep it about as long as the English.
 const char* const kRulesText =
-    "Zaprion is a simple reaction timer. To start a new game, "
-    "just hit the target button. After a short random period "
-    "the light will turn green. The aim of the game is to hit "
-    "the target button as quickly as possible. If you get a "
-    "top ten time it will be recorded with your name on the scores screen. "
-    "You will score a foul if you hit the target before the timer starts "
-    "and your time will be discarded.";
+    QT_TRANSLATE_NOOP("HowTo",
+                      "Zaprion is a simple reaction timer. To start a new game, "
+                      "just hit the target button. After a short random period "
+                      "the light will turn green. The aim of the game is to hit "
+                      "the target button as quickly as possible. If you get a "
+                      "top ten time it will be recorded with your name on the scores screen. "
+                      "You will score a foul if you hit the target before the timer starts "
+                      "and your time will be discarded.");
 
 namespace {
 
 constexpr int kClientWidth = 4680;
 constexpr int kClientHeight = 3300;
+
+// A longer translation of the rules takes a smaller size of the font rather than a scroll bar,
+// which the box does not have.
+void FitRules(QPlainTextEdit& box) {
+    constexpr qreal kSmallestPointSize = 6;
+    QFont font = box.font();
+    const QRect room = box.contentsRect();
+    for (;;) {
+        QTextDocument copy;
+        copy.setDefaultFont(font);
+        copy.setDocumentMargin(box.document()->documentMargin());
+        copy.setPlainText(box.toPlainText());
+        copy.setTextWidth(room.width());
+        if (copy.size().height() <= room.height() || font.pointSizeF() - 0.5 < kSmallestPointSize) {
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    if (font != box.font()) {
+        box.setFont(font);
+    }
+}
 
 }  // namespace
 
@@ -33,12 +59,12 @@ HowTo::HowTo(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("HowTo"));
-    setWindowTitle(QStringLiteral("How to Play"));
+    setWindowTitle(tr("How to Play"));
     setWindowIcon(BubbleIcon("bubble-q"));
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
 
     // Built in tab order: the text box first, so it has the focus when the dialog shows.
-    play_ = new QPlainTextEdit(QString::fromLatin1(kRulesText), this);
+    play_ = new QPlainTextEdit(tr(kRulesText), this);
     play_->setObjectName(QStringLiteral("play"));
     PlaceTwips(*play_, 120, 240, 4455, 2295);
     play_->setReadOnly(true);
@@ -53,10 +79,15 @@ HowTo::HowTo(QWidget* parent)
     play_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     play_->setTabChangesFocus(true);
-    play_->setAccessibleName(QStringLiteral("Rules"));
+    //: What a screen reader calls the text box with the How to Play text.
+    play_->setAccessibleName(tr("Rules"));
 
-    exitBtn_ = MakeCommandButton(this, "ExitBtn", QStringLiteral("O.K"), 1680, 2760, 1095, 375);
+    //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+    exitBtn_ = MakeCommandButton(this, "ExitBtn", tr("O.K"), 1680, 2760, 1095, 375);
     connect(exitBtn_, &QPushButton::clicked, this, &QDialog::accept);
+
+    FitCaptionsInRoom(*this, width());
+    FitRules(*play_);
 
     setTabOrder(play_, exitBtn_);
     play_->setFocus();

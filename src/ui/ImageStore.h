@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The six pictures of the game, addressed by number 1 to 6, and the other artwork, all drawn
-// from their SVG sources at the pixel density of the screen they are shown on.
+// The six pictures of the game, addressed by number 1 to 6, and the other artwork, drawn at the
+// pixel density of the screen they are shown on: from their SVG sources where Qt SVG is there,
+// else from their renders at one and two times the size (the Windows build).
 #pragma once
 
 #include <QIcon>
@@ -21,12 +22,16 @@ enum class Picture : int {
     LightGreen = 6,
 };
 
-// The SVG `path` drawn into a pixmap of `size` times `devicePixelRatio` device pixels.
-QPixmap RenderSvg(const QString& path, QSize size, qreal devicePixelRatio);
+// The artwork `name` ("hand", "logo", ...) drawn into a pixmap of `size` times
+// `devicePixelRatio` device pixels.
+QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio);
 
-// An icon that draws each size and density it is asked for from its SVG sources, taking the
-// source drawn for the nearest size at or above the one asked for; drawings are kept.
-QIcon SvgIcon(const QStringList& paths);
+// An icon that draws each size and density it is asked for from the artwork `names`, taking
+// the one drawn for the nearest size at or above the one asked for; drawings are kept.
+QIcon ArtIcon(const QStringList& names);
+
+// The program's own icon, the centre of a target.
+QIcon AppIcon();
 
 class ImageStore {
 public:

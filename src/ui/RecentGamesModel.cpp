@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/RecentGamesModel.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 namespace {
 
@@ -11,11 +13,14 @@ constexpr int kPageSize = 100;
 QString InputText(PressInput input) {
     switch (input) {
         case PressInput::Mouse:
-            return QStringLiteral("Mouse");
+            //: How the game was stopped: with the mouse button.
+            return QCoreApplication::translate("RecentGamesModel", "Mouse");
         case PressInput::Space:
-            return QStringLiteral("Space");
+            //: How the game was stopped: with the space bar (the key's name).
+            return QCoreApplication::translate("RecentGamesModel", "Space", "key");
         case PressInput::Enter:
-            return QStringLiteral("Enter");
+            //: How the game was stopped: with the Enter key (the key's name).
+            return QCoreApplication::translate("RecentGamesModel", "Enter", "key");
     }
     return {};
 }
@@ -23,8 +28,20 @@ QString InputText(PressInput input) {
 // How the press was timed, which only a curious player asks about.
 QString TimingText(PressTiming timing) {
     return timing == PressTiming::EventStamp
-               ? QStringLiteral("Timed by the window system's own stamp on the press")
-               : QStringLiteral("Timed when the press reached the game");
+               ? QCoreApplication::translate("RecentGamesModel",
+                                             "Timed by the window system's own stamp on the press")
+               : QCoreApplication::translate("RecentGamesModel",
+                                             "Timed when the press reached the game");
+}
+
+// English keeps its one sortable form; another language writes the date its own way.
+QString FinishedText(const QDateTime& finished) {
+    const QLocale locale;
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
+        return finished.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    return locale.toString(finished.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(finished.time(), QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace
@@ -95,17 +112,19 @@ QVariant RecentGamesModel::data(const QModelIndex& index, int role) const {
     }
     switch (index.column()) {
         case Finished:
-            return QDateTime::fromMSecsSinceEpoch(game.finishedUtcMs, zone_)
-                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            return FinishedText(QDateTime::fromMSecsSinceEpoch(game.finishedUtcMs, zone_));
         case Outcome:
-            return game.outcome == GameOutcome::Stop ? QStringLiteral("Stop")
-                                                     : QStringLiteral("Foul");
+            //: A game's result: the player stopped the count (the time is beside it).
+            return game.outcome == GameOutcome::Stop
+                       ? QCoreApplication::translate("RecentGamesModel", "Stop", "result")
+                       //: A game's result: a click too early.
+                       : QCoreApplication::translate("RecentGamesModel", "Foul");
         case Time:
             return game.ticks ? QString::fromStdString(FormatTime(*game.ticks)) : QString();
         case Input:
             return InputText(game.input);
         case Place:
-            return game.place > 0 ? QString::number(game.place) : QString();
+            return game.place > 0 ? QLocale().toString(game.place) : QString();
         default:
             break;
     }
@@ -116,8 +135,22 @@ QVariant RecentGamesModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kTitles[ColumnCount] = {"Finished", "Result", "Time", "Input",
-                                                     "Place"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(kTitles[section])
-                                                 : QVariant();
+    switch (section) {
+        case Finished:
+            //: Column: when the game ended, date and time.
+            return QCoreApplication::translate("RecentGamesModel", "Finished");
+        case Outcome:
+            return QCoreApplication::translate("RecentGamesModel", "Result");
+        case Time:
+            //: Column: the reaction time.
+            return QCoreApplication::translate("RecentGamesModel", "Time", "reaction time");
+        case Input:
+            //: Column: what the game was stopped with (mouse, space, enter).
+            return QCoreApplication::translate("RecentGamesModel", "Input");
+        case Place:
+            //: Column: the place the time took among the ten best.
+            return QCoreApplication::translate("RecentGamesModel", "Place");
+        default:
+            return {};
+    }
 }

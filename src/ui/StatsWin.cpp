@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -17,14 +20,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
+#include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
 #include "ui/RecentGamesModel.h"
 #include "ui/Toolkit.h"
 #include "ui/TrendChart.h"
+#include "ui/WeeksChart.h"
 
 namespace {
 
@@ -35,52 +41,74 @@ constexpr int kButtonHeight = 375;
 constexpr int kFewestRows = 3;
 
 // A figure that needs more games than there are reads "none".
+QString NoneText() {
+    //: A figure that needs more games than there are, e.g. "Median: none".
+    return StatsWin::tr("none");
+}
+
 QString FigureText(const std::optional<double>& ticks) {
-    return ticks ? TimeText(*ticks) : QStringLiteral("none");
+    return ticks ? TimeText(*ticks) : NoneText();
 }
 
 // A time figure in the unit it was counted in: milliseconds as measured, or the hundredths
 // the game showed.
 QString UnitText(const std::optional<double>& value, TimeUnit unit) {
     if (!value) {
-        return QStringLiteral("none");
+        return NoneText();
     }
-    return unit == TimeUnit::Milliseconds ? QStringLiteral("%1 ms").arg(*value, 0, 'f', 1)
-                                          : TimeText(*value);
+    if (unit == TimeUnit::Hundredths) {
+        return TimeText(*value);
+    }
+    //: A time in milliseconds, e.g. "254.3 ms".
+    return StatsWin::tr("%1 ms").arg(QLocale().toString(*value, 'f', 1));
 }
 
 QString AverageText(const std::optional<AverageFigure>& average, bool withDate) {
     if (!average) {
-        return QStringLiteral("none");
+        return NoneText();
     }
     if (average->foul) {
-        return QStringLiteral("foul (two fouls among them)");
+        //: An average of 5 or 12 games that holds two fouls or more counts as a foul.
+        return StatsWin::tr("foul (two fouls among them)");
     }
-    QString text = TimeText(average->ticks);
-    if (withDate) {
-        text =
-            QStringLiteral("%1 (%2)").arg(text, QDateTime::fromMSecsSinceEpoch(average->setUtcMs)
-                                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (!withDate) {
+        return TimeText(average->ticks);
     }
-    return text;
+    //: A best average and when it was set, e.g. "0:00.24 (12/03/2026 21:14)".
+    return StatsWin::tr("%1 (%2)").arg(
+        TimeText(average->ticks),
+        QLocale().toString(QDateTime::fromMSecsSinceEpoch(average->setUtcMs),
+                           QLocale::ShortFormat));
 }
 
 // One input's or one part of the day's line.
 QString GroupText(const SpreadFigures& group) {
+    const auto stops = static_cast<int>(std::min<qint64>(group.stops, INT_MAX));
     if (group.stops < kFewestInGroup) {
-        return QStringLiteral("Timed games: %1, too few for a figure").arg(group.stops);
+        //: Games stopped in time with one input or in one part of the day, too few for a median.
+        return StatsWin::tr("%n timed game(s), too few for a figure", nullptr, stops);
     }
-    return QStringLiteral("%1 timed games, median %2, best %3")
-        .arg(group.stops)
+    //: Games stopped in time with one input or in one part of the day, their median and best.
+    return StatsWin::tr("%n timed game(s), median %1, best %2", nullptr, stops)
         .arg(UnitText(group.median, group.unit), UnitText(group.best, group.unit));
 }
 
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), suggested,
-                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+    //: The file dialog's title, and its choice of file types.
+    return QFileDialog::getSaveFileName(parent, StatsWin::tr("Export CSV"), suggested,
+                                        StatsWin::tr("CSV files (*.csv);;All files (*)"));
 }
 
 }  // namespace
+
+StatsWin::Services::Read StatsWin::ReadThrough(HistoryRecorder& recorder) {
+    return [&recorder](const QDateTime& now, Services::Arrive arrive) {
+        recorder.Read([now, arrive = std::move(arrive)](HistoryStore& worker) {
+            return HistoryRecorder::Answer(
+                [arrive, snapshot = worker.Snapshot(now)] { arrive(snapshot); });
+        });
+    };
+}
 
 StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -95,7 +123,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
         services_.now = [] { return QDateTime::currentDateTime(); };
     }
     setObjectName(QStringLiteral("StatsWin"));
-    setWindowTitle(QStringLiteral("Statistics"));
+    setWindowTitle(tr("Statistics"));
 
     // The figures, charts and table scroll only where the screen is too small for them.
     scroll_ = new QScrollArea(this);
@@ -108,14 +136,18 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* figures = new QGroupBox(QStringLiteral("Figures"), body);
+    auto* figures = new QGroupBox(tr("Figures"), body);
     figures->setObjectName(QStringLiteral("StatFigures"));
     auto* grid = new QGridLayout(figures);
     grid->setHorizontalSpacing(12);
     // Wide enough for the longest value, so the window keeps its size as the figures change.
-    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000 (100.0 %)"));
+    const QLocale locale;
+    const int valueWidth = fontMetrics().horizontalAdvance(
+        tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1)));
     auto figure = [&](const char* name, const QString& caption, int row, int column) {
-        auto* title = new QLabel(caption + QLatin1Char(':'), figures);
+        //: A figure's caption before its value: "Fouls:". Some languages put a space before
+        //: the colon.
+        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), figures);
         auto* value = new QLabel(figures);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);
@@ -126,50 +158,75 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
         grid->addWidget(value, row, column * 2 + 1);
         return value;
     };
-    played_ = figure("StatPlayed", QStringLiteral("Games played"), 0, 0);
-    fouls_ = figure("StatFouls", QStringLiteral("Fouls"), 1, 0);
-    lastFive_ = figure("StatLastFive", QStringLiteral("Average of the last 5"), 2, 0);
-    today_ = figure("StatToday", QStringLiteral("Today's average"), 3, 0);
-    best_ = figure("StatBest", QStringLiteral("Best"), 0, 1);
-    mean_ = figure("StatMean", QStringLiteral("Mean"), 1, 1);
-    median_ = figure("StatMedian", QStringLiteral("Median"), 2, 1);
-    deviation_ = figure("StatDeviation", QStringLiteral("Standard deviation"), 3, 1);
-    average5_ = figure("StatAverage5", QStringLiteral("Average of 5"), 4, 0);
-    average12_ = figure("StatAverage12", QStringLiteral("Average of 12"), 5, 0);
-    best5_ = figure("StatBest5", QStringLiteral("Best average of 5"), 4, 1);
-    best12_ = figure("StatBest12", QStringLiteral("Best average of 12"), 5, 1);
-    fast10_ = figure("StatFast10", QStringLiteral("9 in 10 games slower than"), 6, 0);
-    slow10_ = figure("StatSlow10", QStringLiteral("9 in 10 games faster than"), 7, 0);
-    slowest_ = figure("StatSlowest", QStringLiteral("Slowest 1 % on average"), 6, 1);
-    const char* const inputNames[] = {"Mouse", "Space", "Enter"};
-    const char* const partNames[] = {"Night (0-6 h)", "Morning (6-12 h)", "Afternoon (12-18 h)",
-                                     "Evening (18-24 h)"};
-    int row = 8;
-    for (int i = 0; i < kInputCount; ++i) {
-        inputs_.push_back(figure(qPrintable(QStringLiteral("StatInput%1").arg(i)),
-                                 QString::fromLatin1(inputNames[i]), row++, 0));
-    }
-    row = 8;
-    for (int i = 0; i < kDayPartCount; ++i) {
-        parts_.push_back(figure(qPrintable(QStringLiteral("StatPart%1").arg(i)),
-                                QString::fromLatin1(partNames[i]), row++, 1));
-    }
-    for (QLabel* group : inputs_) {
-        group->setWordWrap(true);
-    }
-    for (QLabel* group : parts_) {
-        group->setWordWrap(true);
-    }
+    played_ = figure("StatPlayed", tr("Games played"), 0, 0);
+    //: How many games ended in a foul (a click before the light turned green).
+    fouls_ = figure("StatFouls", tr("Fouls"), 1, 0);
+    lastFive_ = figure("StatLastFive", tr("Average of the last 5"), 2, 0);
+    today_ = figure("StatToday", tr("Today's average"), 3, 0);
+    //: The best (fastest) time of all games in the history.
+    best_ = figure("StatBest", tr("Best"), 0, 1);
+    //: The arithmetic mean of the stopped times.
+    mean_ = figure("StatMean", tr("Mean"), 1, 1);
+    median_ = figure("StatMedian", tr("Median"), 2, 1);
+    deviation_ = figure("StatDeviation", tr("Standard deviation"), 3, 1);
+    //: The last 5 games with the best and the worst left out, the rest averaged.
+    average5_ = figure("StatAverage5", tr("Average of 5"), 4, 0);
+    average12_ = figure("StatAverage12", tr("Average of 12"), 5, 0);
+    best5_ = figure("StatBest5", tr("Best average of 5"), 4, 1);
+    best12_ = figure("StatBest12", tr("Best average of 12"), 5, 1);
+    //: The 10th percentile: the time that 9 in 10 timed games were slower than.
+    fast10_ = figure("StatFast10", tr("9 in 10 games slower than"), 6, 0);
+    //: The 90th percentile: the time that 9 in 10 timed games were faster than.
+    slow10_ = figure("StatSlow10", tr("9 in 10 games faster than"), 7, 0);
+    //: The mean of the slowest 1 % of the timed games.
+    slowest_ = figure("StatSlowest", tr("Slowest 1 % on average"), 6, 1);
+    average5_->setToolTip(
+        tr("Your last 5 games with the best and the worst left out, the rest "
+           "averaged. A foul counts as the worst; two fouls make the average "
+           "a foul."));
+    average12_->setToolTip(
+        tr("Your last 12 games with the best and the worst left out, the rest "
+           "averaged. A foul counts as the worst; two fouls make the average "
+           "a foul."));
     unit_ = new QLabel(figures);
     unit_->setObjectName(QStringLiteral("StatUnit"));
     unit_->setWordWrap(true);
-    grid->addWidget(unit_, 12, 0, 1, 4);
-    average5_->setToolTip(QStringLiteral(
-        "Your last 5 games with the best and the worst left out, the rest averaged. A foul "
-        "counts as the worst; two fouls make the average a foul."));
-    average12_->setToolTip(average5_->toolTip().replace(QStringLiteral("5"), QStringLiteral("12")));
+    unit_->setTextFormat(Qt::PlainText);
+    grid->addWidget(unit_, 8, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+
+    //: A box comparing the mouse with the keys and the times of day.
+    auto* groups = new QGroupBox(tr("Mouse or keys, morning or night"), body);
+    groups->setObjectName(QStringLiteral("StatGroups"));
+    auto* groupGrid = new QGridLayout(groups);
+    groupGrid->setHorizontalSpacing(12);
+    const QString inputNames[] = {tr("Mouse"), tr("Space key"), tr("Enter key")};
+    const QString partNames[] = {tr("Night (0–6 h)"), tr("Morning (6–12 h)"),
+                                 tr("Afternoon (12–18 h)"), tr("Evening (18–24 h)")};
+    auto group = [&](const QString& name, const QString& caption, int row, int column) {
+        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
+        auto* value = new QLabel(groups);
+        value->setObjectName(name);
+        value->setTextFormat(Qt::PlainText);
+        value->setAccessibleName(caption);
+        title->setBuddy(value);
+        groupGrid->addWidget(title, row, column * 2);
+        groupGrid->addWidget(value, row, column * 2 + 1);
+        return value;
+    };
+    for (int i = 0; i < kInputCount; ++i) {
+        inputs_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i, 0));
+    }
+    for (int i = 0; i < kDayPartCount; ++i) {
+        parts_.push_back(group(QStringLiteral("StatPart%1").arg(i), partNames[i], i, 1));
+    }
+    groupGrid->setColumnStretch(1, 1);
+    groupGrid->setColumnStretch(3, 1);
+    values_ = {played_,   fouls_,     best_,  mean_,   median_, deviation_, lastFive_, today_,
+               average5_, average12_, best5_, best12_, fast10_, slow10_,    slowest_};
+    values_.insert(values_.end(), inputs_.begin(), inputs_.end());
+    values_.insert(values_.end(), parts_.begin(), parts_.end());
 
     content_ = new QStackedWidget(body);
     content_->setObjectName(QStringLiteral("StatContent"));
@@ -182,8 +239,10 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     chartLayout->setContentsMargins(0, 0, 0, 0);
     histogram_ = new HistogramChart(chartRow);
     trend_ = new TrendChart(chartRow);
+    weeks_ = new WeeksChart(chartRow);
     chartLayout->addWidget(histogram_);
     chartLayout->addWidget(trend_);
+    chartLayout->addWidget(weeks_);
     chartsNote_ = new QLabel(charts_);
     chartsNote_->setObjectName(QStringLiteral("StatChartsNote"));
     chartsNote_->setAlignment(Qt::AlignCenter);
@@ -195,7 +254,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     games_ = new RecentGamesModel(store_, this);
     table_ = new QTableView(history);
     table_->setObjectName(QStringLiteral("StatTable"));
-    table_->setAccessibleName(QStringLiteral("Recent games"));
+    table_->setAccessibleName(tr("Recent games"));
     table_->setModel(games_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -221,16 +280,18 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     content_->addWidget(history);
     content_->addWidget(note_);
     bodyLayout->addWidget(figures);
+    bodyLayout->addWidget(groups);
     bodyLayout->addWidget(content_, 1);
     scroll_->setWidget(body);
 
     // Built in tab order, as the other dialogs are: the table, then the buttons.
-    cmdExport_ = MakeCommandButton(this, "CmdExport", QStringLiteral("Export CSV..."), 0, 0,
-                                   kButtonWidth, kButtonHeight);
-    cmdClear_ = MakeCommandButton(this, "CmdClear", QStringLiteral("Clear History..."), 0, 0,
-                                  kButtonWidth, kButtonHeight);
+    cmdExport_ = MakeCommandButton(this, "CmdExport", tr("Export CSV..."), 0, 0, kButtonWidth,
+                                   kButtonHeight);
+    cmdClear_ = MakeCommandButton(this, "CmdClear", tr("Clear History..."), 0, 0, kButtonWidth,
+                                  kButtonHeight);
     cmdOK_ =
-        MakeCommandButton(this, "CmdOK", QStringLiteral("O.K"), 0, 0, kButtonWidth, kButtonHeight);
+        //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+        MakeCommandButton(this, "CmdOK", tr("O.K"), 0, 0, kButtonWidth, kButtonHeight);
     for (QPushButton* button : {cmdExport_, cmdClear_, cmdOK_}) {
         button->setMinimumSize(button->size().expandedTo(button->sizeHint()));
     }
@@ -256,8 +317,16 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     }
     readOnly_->setVisible(store_.ReadOnly().has_value());
 
+    // How many rows of the history this version cannot show, when there are any.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("StatLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
+    layout->addWidget(leftOut_);
     layout->addWidget(readOnly_);
     layout->addLayout(buttons_);
 
@@ -298,18 +367,57 @@ void StatsWin::ShowNote(const QString& text) {
     content_->setCurrentWidget(note_);
 }
 
+void StatsWin::ShowLoading() {
+    for (QLabel* value : values_) {
+        value->clear();
+        value->setAccessibleDescription(QString());
+    }
+    unit_->clear();
+    cmdExport_->setEnabled(false);
+    cmdClear_->setEnabled(false);
+    //: Shown while the figures are worked out; large histories take a moment.
+    const QString loading = tr("Counting your games...");
+    ShowNote(loading);
+    // A screen reader reads the window's description with its title.
+    setAccessibleDescription(loading);
+}
+
 void StatsWin::Refresh() {
     const QDateTime now = services_.now();
-    const Result<HistoryAggregates> snapshot = store_.Snapshot(now);
+    const quint64 request = ++request_;
+    ShowLoading();
+    // The answer may come after the window has gone: the guard then drops it.
+    Services::Arrive arrive = [window = QPointer<StatsWin>(this), request,
+                               now](const Result<HistoryAggregates>& snapshot) {
+        if (window) {
+            window->ShowFigures(request, now, snapshot);
+        }
+    };
+    if (services_.read) {
+        services_.read(now, std::move(arrive));
+    } else {
+        arrive(store_.Snapshot(now));
+    }
+}
+
+void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
+                           const Result<HistoryAggregates>& snapshot) {
+    if (request != request_) {
+        return;
+    }
+    setAccessibleDescription(QString());
     const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
-    played_->setText(QString::number(figures.games));
-    fouls_->setText(figures.foulShare ? QStringLiteral("%1 (%2 %)")
-                                            .arg(figures.fouls)
-                                            .arg(*figures.foulShare * 100.0, 0, 'f', 1)
-                                      : QString::number(figures.fouls));
-    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best))
-                                : QStringLiteral("none"));
+    const QLocale locale;
+    gamesPlayed_ = static_cast<int>(std::min<qint64>(figures.games, INT_MAX));
+    played_->setText(locale.toString(figures.games));
+    //: The number of fouls and their share of all games in per cent, e.g. "3 (12.5 %)".
+    fouls_->setText(figures.foulShare
+                        ? tr("%1 (%2 %)")
+                              .arg(locale.toString(figures.fouls),
+                                   locale.toString(*figures.foulShare * 100.0, 'f', 1))
+                        : locale.toString(figures.fouls));
+    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best)) : NoneText());
     mean_->setText(UnitText(figures.mean, figures.unit));
     median_->setText(UnitText(figures.median, figures.unit));
     deviation_->setText(UnitText(figures.deviation, figures.unit));
@@ -326,42 +434,44 @@ void StatsWin::Refresh() {
     for (std::size_t i = 0; i < parts_.size() && i < figures.parts.size(); ++i) {
         parts_[i]->setText(GroupText(figures.parts[i]));
     }
-    unit_->setText(
-        figures.unit == TimeUnit::Milliseconds
-            ? QStringLiteral("Times in milliseconds, as measured from the green light to your "
-                             "press. The averages of 5 and 12 are in hundredths, as the game "
-                             "shows them.")
-            : QStringLiteral("Times in hundredths of a second, as the game showed them: "
-                             "games from before Zaprion kept milliseconds have no finer time."));
+    if (figures.stops > 0) {
+        unit_->setText(figures.unit == TimeUnit::Milliseconds
+                           ? tr("Times in milliseconds, measured from the green light to your "
+                                "press. Averages of 5 and 12 in hundredths, as the game shows "
+                                "them.")
+                           : tr("Times in hundredths of a second, as the game showed them: "
+                                "games played before Zaprion kept milliseconds have no finer "
+                                "time."));
+    }
     lastFive_->setText(FigureText(figures.recentAverage));
     today_->setText(FigureText(figures.todayAverage));
     // Named by its caption, a figure's value is what a screen reader reads after the name.
-    std::vector<QLabel*> values{played_,    fouls_,    best_,   mean_,     median_,
-                                deviation_, lastFive_, today_,  average5_, average12_,
-                                best5_,     best12_,   fast10_, slow10_,   slowest_};
-    values.insert(values.end(), inputs_.begin(), inputs_.end());
-    values.insert(values.end(), parts_.begin(), parts_.end());
-    for (QLabel* value : values) {
+    for (QLabel* value : values_) {
         value->setAccessibleDescription(value->text());
     }
+
+    if (figures.leftOut > 0) {
+        leftOut_->setText(LeftOutNotice(figures.leftOut));
+    }
+    leftOut_->setVisible(figures.leftOut > 0);
 
     const bool any = snapshot && figures.games > 0;
     cmdExport_->setEnabled(any);
     cmdClear_->setEnabled(any && !store_.ReadOnly());
     games_->Reload(now.timeZone());
     if (!snapshot) {
-        ShowNote(QStringLiteral("The game history could not be read from\n%1\n\n%2")
+        ShowNote(tr("The game history could not be read from\n%1\n\n%2")
                      .arg(QDir::toNativeSeparators(store_.Path()),
                           HistoryFailureText(snapshot.Error())));
         return;
     }
     if (!any) {
-        ShowNote(QStringLiteral("No games yet.\nThe games you play will be counted here."));
+        ShowNote(tr("No games yet.\nThe games you play will be counted here."));
         return;
     }
     content_->setCurrentIndex(0);
     if (figures.stops == 0) {
-        chartsNote_->setText(QStringLiteral("No stopped times yet: every game so far was a foul."));
+        chartsNote_->setText(tr("No stopped times yet: every game so far was a foul."));
         charts_->setCurrentWidget(chartsNote_);
         return;
     }
@@ -369,6 +479,11 @@ void StatsWin::Refresh() {
 
     histogram_->Show(HistogramOf(snapshot->stopTimes));
     trend_->Show(snapshot->lastStops);
+    const std::vector<DayMedian> medians = DailyMedians(snapshot->days);
+    weeks_->setVisible(!medians.empty());
+    if (!medians.empty()) {
+        weeks_->Show(medians);
+    }
 }
 
 void StatsWin::ExportCsv() {
@@ -380,25 +495,26 @@ void StatsWin::ExportCsv() {
     if (path.isEmpty()) {
         return;
     }
-    const auto games = store_.AllGames();
-    if (!games) {
-        ShowMessage(this, QStringLiteral("The game history could not be read:\n%1")
-                              .arg(HistoryFailureText(games.Error())));
+    CsvExportDialog exporting(QFileInfo(store_.Path()).absolutePath(), path, this);
+    const Result<ExportEnd> exported = exporting.Run();
+    if (exported) {
         return;
     }
-    const Result<void> exported = ExportGamesCsv(path, *games);
-    if (!exported) {
-        ShowMessage(this,
-                    QStringLiteral("The history could not be exported to\n%1\n\nReason: %2")
-                        .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
+    if (exported.Error().file == store_.Path()) {
+        ShowMessage(this, tr("The game history could not be read:\n%1")
+                              .arg(HistoryFailureText(exported.Error())));
+        return;
     }
+    ShowMessage(this,
+                tr("The history could not be exported to\n%1\n\nReason: %2")
+                    .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {
     QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
-                    QStringLiteral("Delete the history of all %1 games?\n\n"
-                                   "The Hall of Fame stays as it is. This cannot be undone.")
-                        .arg(played_->text()),
+                    tr("Delete the history of all %n games?\n\n"
+                       "The Hall of Fame stays as it is. This cannot be undone.",
+                       nullptr, gamesPlayed_),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("ClearAsk"));
     ask.setDefaultButton(QMessageBox::No);
@@ -407,7 +523,7 @@ void StatsWin::ClearHistoryIfConfirmed() {
         return;
     }
     if (const Result<void> cleared = store_.Clear(); !cleared) {
-        ShowMessage(this, QStringLiteral("The game history could not be cleared:\n%1")
+        ShowMessage(this, tr("The game history could not be cleared:\n%1")
                               .arg(HistoryFailureText(cleared.Error())));
     }
     Refresh();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Statistics window: figures, a histogram and a trend of the stopped times, and the recent
+// The Statistics window: figures, a histogram, a trend and the daily medians of the stopped
+// times, and the recent
 // games, all from the game history; it exports the history as CSV and clears it.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
 
 class HistogramChart;
@@ -20,6 +22,7 @@ class QStackedWidget;
 class QTableView;
 class RecentGamesModel;
 class TrendChart;
+class WeeksChart;
 
 class StatsWin : public QDialog {
     Q_OBJECT
@@ -33,9 +36,19 @@ public:
         // What "today" is and the zone the games' times are shown in; the local time unless
         // replaced.
         std::function<QDateTime()> now;
+        // Reads the figures for `now` and hands them to `arrive` on the window's thread, at
+        // once or later: off the window's thread, after the games still being recorded. Read
+        // from the window's store at once unless replaced.
+        using Arrive = std::function<void(const Result<HistoryAggregates>& snapshot)>;
+        using Read = std::function<void(const QDateTime& now, Arrive arrive)>;
+        Read read;
     };
+    // Reads on the recorder's thread, after the games it still holds; `recorder` must outlive
+    // every read it is given.
+    static Services::Read ReadThrough(HistoryRecorder& recorder);
 
-    // Constructing the window reads the history; `store` must outlive it.
+    // The window shows at once and its figures when they arrive (see Services::read); `store`
+    // must outlive it. Closing it before they arrive is safe: they are dropped.
     explicit StatsWin(HistoryStore& store, QWidget* parent = nullptr, Services services = {});
     ~StatsWin() override;
 
@@ -44,8 +57,12 @@ public:
     void ClearHistoryIfConfirmed();
 
 private:
-    // Reads the history again and fills every figure, chart and the table.
+    // Asks for the figures again; until they arrive the window says it is counting.
     void Refresh();
+    // Fills every figure, chart and the table, unless a later Refresh() asked since.
+    void ShowFigures(quint64 request, const QDateTime& now,
+                     const Result<HistoryAggregates>& snapshot);
+    void ShowLoading();
     // The size the contents ask for, or less where the screen is smaller; the charts shrink
     // first, then the contents scroll, and the buttons always stay whole.
     void FitToScreen();
@@ -56,6 +73,8 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QLabel* played_ = nullptr;
+    // The games counted, for the question before clearing them.
+    int gamesPlayed_ = 0;
     QLabel* fouls_ = nullptr;
     QLabel* best_ = nullptr;
     QLabel* mean_ = nullptr;
@@ -73,13 +92,18 @@ private:
     std::vector<QLabel*> inputs_;
     std::vector<QLabel*> parts_;
     QLabel* unit_ = nullptr;
+    std::vector<QLabel*> values_;
+    // The latest request for figures; answers to earlier ones are dropped.
+    quint64 request_ = 0;
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* readOnly_ = nullptr;
+    QLabel* leftOut_ = nullptr;
     QStackedWidget* charts_ = nullptr;
     QLabel* chartsNote_ = nullptr;
     HistogramChart* histogram_ = nullptr;
     TrendChart* trend_ = nullptr;
+    WeeksChart* weeks_ = nullptr;
     QTableView* table_ = nullptr;
     RecentGamesModel* games_ = nullptr;
     QPushButton* cmdExport_ = nullptr;

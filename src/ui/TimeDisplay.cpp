@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TimeDisplay.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -119,9 +120,26 @@ QString WidestTime(const QFontMetrics& metrics) {
     return widest;
 }
 
+QString DisplayText(const std::string& text) {
+    if (text == kIdleText) {
+        //: The time display between games. The program's name, with its exclamation marks.
+        return QCoreApplication::translate("TimeDisplay", "!! Zaprion !!");
+    }
+    if (text == kFoulText) {
+        //: The time display after a click before the light turned green; spaced out on
+        //: purpose. It must fit the display: about 13 characters.
+        return QCoreApplication::translate("TimeDisplay", "!! F O U L !!");
+    }
+    if (text == kWellDoneText) {
+        //: The time display when the time is among the ten best. About 11 characters.
+        return QCoreApplication::translate("TimeDisplay", "!Well Done!");
+    }
+    return QString::fromStdString(text);
+}
+
 QStringList DisplayTexts(const QFontMetrics& metrics) {
-    return {QString::fromLatin1(kIdleText), QString::fromLatin1(kFoulText),
-            QString::fromLatin1(kWellDoneText), WidestTime(metrics)};
+    return {DisplayText(kIdleText), DisplayText(kFoulText), DisplayText(kWellDoneText),
+            WidestTime(metrics)};
 }
 
 void FitTimeDisplay(QLineEdit& display) {

@@ -5,10 +5,16 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <string>
+
 class QLineEdit;
 
 // The widest of the times from 0:00.00 to the longest count a game can reach, in this font.
 QString WidestTime(const QFontMetrics& metrics);
+
+// A text the rules show on the display, as the player reads it: the display's words in the
+// player's language; a time as it is, in its one form.
+QString DisplayText(const std::string& text);
 
 // The display's words and its widest time.
 QStringList DisplayTexts(const QFontMetrics& metrics);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Toolkit.h"
 
+#include "ui/ImageStore.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -18,6 +20,8 @@
 #include <QWindow>
 #include <cmath>
 #include <optional>
+
+#include "ui/MenuBarHighlight.h"
 
 namespace {
 
@@ -224,7 +228,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("zaprion"));
     // Wayland compositors find the icon through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.Zaprion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    QApplication::setWindowIcon(AppIcon());
     // The fixed layout was drawn for an 8-point default font; larger desktop fonts would
     // cut the captions off.
     QFont font = QApplication::font();
@@ -287,6 +291,60 @@ void FitFont(QWidget& control, const QStringList& texts) {
     }
 }
 
+namespace {
+
+// Wider by `missing` pixels: to the right first, then to the left, never over a sibling beside
+// it nor past the parent's edges.
+void Widen(QWidget& control, int missing, int width) {
+    constexpr int kGap = 4;
+    const QRect place = control.geometry();
+    int leftmost = kGap;
+    int rightmost = width - kGap - 1;
+    for (QWidget* sibling :
+         control.parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling == &control || sibling->isHidden() || other.top() > place.bottom() ||
+            other.bottom() < place.top()) {
+            continue;
+        }
+        if (other.left() > place.right()) {
+            rightmost = std::min(rightmost, other.left() - kGap);
+        } else if (other.right() < place.left()) {
+            leftmost = std::max(leftmost, other.right() + kGap);
+        }
+    }
+    const int right = std::max(place.right(), std::min(rightmost, place.right() + missing));
+    const int left = std::min(
+        place.left(), std::max(leftmost, place.left() - (missing - (right - place.right()))));
+    control.setGeometry(QRect(QPoint(left, place.top()), QPoint(right, place.bottom())));
+}
+
+}  // namespace
+
+void FitCaptionsInRoom(QWidget& parent, int width) {
+    for (QWidget* control : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QString caption;
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            // Labels here are one line high, wrapping or not.
+            if (label->pixmap().isNull()) {
+                caption = label->text();
+            }
+        } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            caption = button->text();
+        }
+        if (caption.isEmpty()) {
+            continue;
+        }
+        FitFont(*control, {caption});
+        const int missing =
+            QFontMetrics(control->font(), control).size(Qt::TextShowMnemonic, caption).width() -
+            TextRoom(*control);
+        if (missing > 0) {
+            Widen(*control, missing, width);
+        }
+    }
+}
+
 QPoint KeptInside(const QRect& outer, const QRect& available) {
     int left = std::min(outer.left(), available.right() + 1 - outer.width());
     int top = std::min(outer.top(), available.bottom() + 1 - outer.height());
@@ -331,6 +389,7 @@ void KeepInPlace(QWidget& window) {
 }
 
 void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    HighlightKeyboardMenu(menuBar);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
     QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
         // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the
@@ -352,7 +411,10 @@ MessageText FitMessage(const QString& text, const QStringList& reasons, const QF
         const QString gap = text.isEmpty() ? QString() : QStringLiteral("\n\n");
         shown += gap + reasons.first();
         if (reasons.size() > 1) {
-            shown += QStringLiteral(", and %1 more").arg(reasons.size() - 1);
+            const int more = static_cast<int>(reasons.size() - 1);
+            //: After the first of several reasons: how many more there are, e.g. ", and 2
+            //: more". The full list is under the message's details.
+            shown += QCoreApplication::translate("Toolkit", ", and %n more", nullptr, more);
         }
         whole += gap + reasons.join(u'\n');
     }

@@ -15,7 +15,12 @@ class QMenuBar;
 inline constexpr char kProgramTitle[] = "Zaprion";
 
 // Metrically compatible with the fonts the fixed layout was drawn for; used where installed.
+// Every Windows has Arial; Liberation Sans is drawn to its metrics.
+#ifdef Q_OS_WIN
+inline constexpr char kPreferredFamily[] = "Arial";
+#else
 inline constexpr char kPreferredFamily[] = "Liberation Sans";
+#endif
 
 // What every run sets before its first window: the name that picks the per-user data folder,
 // the icon and the default font.
@@ -32,6 +37,12 @@ QFont FittedFont(QFont font, const QStringList& texts, int room, QPaintDevice* d
 // Gives the control the largest size of its own font at which each of `texts` fits its room.
 // Call it once the control has its place and its font.
 void FitFont(QWidget& control, const QStringList& texts);
+
+// For each label and button directly in `parent` whose caption does not fit: the font as
+// FitFont makes it, and where even the smallest size is too wide (a long translation), the
+// control widened into the free room beside it, up to `width`, the parent's width. Call it once
+// every control has its place.
+void FitCaptionsInRoom(QWidget& parent, int width);
 
 // The outer rectangle `outer` moved just enough to lie inside `available`; where it is larger
 // than the area, its left and top edges stay on it.

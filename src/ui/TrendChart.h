@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The trend of the latest stops, oldest first, with their moving average once there are
-// enough stops for one.
+// enough stops for one. A few stops far slower than the rest are drawn on the top edge, so
+// that they do not flatten the others.
 #pragma once
 
 #include <vector>

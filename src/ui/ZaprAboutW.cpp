@@ -57,8 +57,7 @@ void MakeInfoLabel(QLabel& label, bool wrap) {
 // spot is in the picture's device-independent pixels, except that the X11 backend hands it to
 // the server unscaled, so there it must name the pixel of the drawn picture.
 QCursor HandCursor(qreal devicePixelRatio) {
-    const QPixmap hand =
-        RenderSvg(QStringLiteral(":/art/hand.svg"), QSize(32, 32), devicePixelRatio);
+    const QPixmap hand = ArtPixmap(QStringLiteral("hand"), QSize(32, 32), devicePixelRatio);
     const qreal scale =
         QGuiApplication::platformName() == QLatin1String("xcb") ? devicePixelRatio : 1.0;
     return QCursor(hand, static_cast<int>(kHandHotSpot.x() * scale),
@@ -68,14 +67,17 @@ QCursor HandCursor(qreal devicePixelRatio) {
 }  // namespace
 
 QString VersionText(int major, int minor, int revision) {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+    //: The About dialog's version line: major, minor and revision numbers.
+    return ZaprAboutW::tr("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
 ZaprAboutW::ZaprAboutW(QWidget* parent)
     : ZaprAboutW(
           [this] {
               ShowSystemInfo([this](const std::string& text) {
-                  ShowMessage(this, QString::fromStdU16String(platform::FromCodePage(text)));
+                  ShowMessage(this, text == kSysInfoUnavailable
+                                        ? tr("System Information Is Unavailable At This Time")
+                                        : QString::fromStdU16String(platform::FromCodePage(text)));
               });
           },
           platform::ShellOpen, parent) {}
@@ -88,7 +90,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
       showSystemInfo_(std::move(showSystemInfo)),
       openDocument_(std::move(openDocument)) {
     setObjectName(QStringLiteral("ZaprAboutW"));
-    setWindowTitle(QStringLiteral("About Zaprion"));
+    setWindowTitle(tr("About Zaprion"));
     setWindowIcon(BubbleIcon("bubble-q"));
     // The border can be dragged, but the controls keep their places.
     resize(Px(kClientWidth), Px(kClientHeight));
@@ -96,33 +98,35 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
     KeepInPlace(*this);
 
     zaprTitle_ =
-        MakeLabel(this, "ZaprTitle", QStringLiteral("Kestrova Zaprion"), 2160, 240, 2775, 255);
+        //: The maker's name and the program's: both names, usually left as they are.
+        MakeLabel(this, "ZaprTitle", tr("Kestrova Zaprion"), 2160, 240, 2775, 255);
     MakeInfoLabel(*zaprTitle_, true);
     zaprBuild_ =
         MakeLabel(this, "ZaprBuild", VersionText(kVersionMajor, kVersionMinor, kVersionRevision),
                   2160, 600, 2775, 255);
     MakeInfoLabel(*zaprBuild_, true);
-    zaprKSW_ = MakeLabel(this, "ZaprKSW", QStringLiteral("Copyright \u00A9 Kestrova"), 2160, 1080,
-                         2775, 255);
+    zaprKSW_ = MakeLabel(this, "ZaprKSW", tr("Copyright \u00A9 Kestrova"), 2160, 1080, 2775, 255);
     MakeInfoLabel(*zaprKSW_, false);
 
     siteLink_ =
-        MakeLabel(this, "SiteLink", QStringLiteral("Kestrova Zaprion Home"), 2160, 1560, 1815, 255);
+        //: A link that opens the program's home page.
+        MakeLabel(this, "SiteLink", tr("Kestrova Zaprion Home"), 2160, 1560, 1815, 255);
     siteLink_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     siteLink_->setMouseTracking(true);
     siteLink_->installEventFilter(this);
-    siteLink_->setAccessibleDescription(QStringLiteral("Opens the home page in the web browser"));
+    siteLink_->setAccessibleDescription(tr("Opens the home page in the web browser"));
 
     infoLogo_ = MakeLabel(this, "InfoLogo", QString(), 120, 480, 1680, 1665);
-    infoLogo_->setAccessibleName(QStringLiteral("Zaprion logo"));
+    infoLogo_->setAccessibleName(tr("Zaprion logo"));
     infoLogo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched
-    ShowPicture(*infoLogo_, SvgIcon({QStringLiteral(":/art/logo.svg")}), QSize(112, 111));
+    ShowPicture(*infoLogo_, ArtIcon({QStringLiteral("logo")}), QSize(112, 111));
 
     // Built in tab order: "O.K" first, so it has the focus when the dialog shows.
     closeAbout_ =
-        MakeCommandButton(this, "Close_About", QStringLiteral("O.K"), 3600, 2040, 1215, 375);
-    cmdSysInfo_ = MakeCommandButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), 2160,
-                                    2040, 1215, 375);
+        //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+        MakeCommandButton(this, "Close_About", tr("O.K"), 3600, 2040, 1215, 375);
+    cmdSysInfo_ =
+        MakeCommandButton(this, "cmdSysInfo", tr("&System Info..."), 2160, 2040, 1215, 375);
     for (QPushButton* button : {closeAbout_, cmdSysInfo_}) {
         // A move over a button is not a move over the bare dialog surface.
         button->setAttribute(Qt::WA_NoMousePropagation);
@@ -134,7 +138,7 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
 
     // The places are fixed in twips, made for a small dialog font: where the font is wider,
     // the link takes a smaller size of it, so that it shows its caption whole.
-    FitFont(*siteLink_, {siteLink_->text()});
+    FitCaptionsInRoom(*this, width());
     SetLinkColour(kLinkBlue);
     QFont linkFont = siteLink_->font();
     linkFont.setUnderline(true);
@@ -157,7 +161,13 @@ void ZaprAboutW::UnhighlightLink() {
 }
 
 void ZaprAboutW::OpenHomePage() {
-    openDocument_(HomePageAddress());
+    const std::string address = HomePageAddress();
+    if (!openDocument_(address)) {
+        //: %1 is the home page's web address.
+        ShowMessage(this, tr("The home page could not be opened in a web browser.\n\n"
+                             "Its address is %1")
+                              .arg(QString::fromStdString(address)));
+    }
 }
 
 void ZaprAboutW::OpenSystemInfo() {

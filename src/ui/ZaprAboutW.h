@@ -20,7 +20,8 @@ class ZaprAboutW : public QDialog {
 
 public:
     using SystemInfoAction = std::function<void()>;
-    using DocumentOpener = std::function<void(const std::string& document)>;
+    // False when the document could not be handed over.
+    using DocumentOpener = std::function<bool(const std::string& document)>;
 
     // Constructing the dialog is its Load. The two actions default to the system
     // information tool (with its message shown over this dialog) and the desktop shell.
@@ -31,6 +32,8 @@ public:
     // The pointer over the link turns it red; over the bare dialog, blue again.
     void HighlightLink();
     void UnhighlightLink();
+    // A home page that cannot be opened is named in a message, so the player can still go
+    // there.
     void OpenHomePage();
     void OpenSystemInfo();
 

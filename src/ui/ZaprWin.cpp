@@ -16,6 +16,7 @@
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
+#include "ui/ImageStore.h"
 #include "ui/StatsWin.h"
 #include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
@@ -31,18 +32,22 @@ constexpr int kClientWidth = 4935;
 constexpr int kClientHeight = 3600;
 
 // What a screen reader says of the target beside its name "Target".
-const char* TargetWords(TargetLook look) {
+QString TargetWords(TargetLook look) {
     switch (look) {
         case TargetLook::StartNewGame:
-            return "Start New Game";
+            //: Words on the target before a game; clicking it starts one.
+            return ZaprWin::tr("Start New Game");
         case TargetLook::GetReady:
-            return "Get Ready";
+            //: Words on the target while the player waits for the green light.
+            return ZaprWin::tr("Get Ready");
         case TargetLook::Foul:
-            return "Foul!! Game Over";
+            //: Words on the target after a click before the light turned green.
+            return ZaprWin::tr("Foul!! Game Over");
         case TargetLook::Target:
             break;
     }
-    return "Target";
+    //: The big round button the player clicks, like a shooting target.
+    return ZaprWin::tr("Target");
 }
 
 Picture TargetPicture(TargetLook look) {
@@ -68,10 +73,9 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-                 GameTimer::Clock clock, HistoryRecorder* history)
-    : table_(table),
-      file_(file),
+ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
+                 HistoryRecorder* history)
+    : times_(times),
       history_(history),
       systemClock_(!clock),
 #ifdef Q_OS_WIN
@@ -82,10 +86,10 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
 #endif
       clock_(clock ? std::move(clock) : GameTimer::Clock(MonotonicNanoseconds)),
       gameTimer_(nullptr, clock_),
-      rules_(table, random) {
+      rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
-    setWindowTitle(QStringLiteral("Zaprion"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/zaprion.svg")));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
     connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
@@ -96,7 +100,7 @@ ZaprWin::ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
     // Load.
     ShowLight(LightLook::Red);
     ShowTarget(TargetLook::StartNewGame);
-    file_.LoadTimes();
+    times_.Load();
 
     // The client area opens at its fixed place on the screen, below the menu bar, unless that
     // would put part of the window off the screen.
@@ -114,11 +118,9 @@ void ZaprWin::BuildControls() {
     client->setObjectName(QStringLiteral("ZaprClient"));
     setCentralWidget(client);
 
-    zaprAbout_ = MakeCommandButton(client, "ZaprAbout", QStringLiteral("About Zaprion"), 120, 360,
-                                   1215, 375);
-    openHowTo_ =
-        MakeCommandButton(client, "OpenHowTo", QStringLiteral("How to Play"), 120, 1440, 1215, 375);
-    exitBtn_ = MakeCommandButton(client, "ExitBtn", QStringLiteral("Exit"), 120, 2640, 1215, 375);
+    zaprAbout_ = MakeCommandButton(client, "ZaprAbout", tr("About Zaprion"), 120, 360, 1215, 375);
+    openHowTo_ = MakeCommandButton(client, "OpenHowTo", tr("How to Play"), 120, 1440, 1215, 375);
+    exitBtn_ = MakeCommandButton(client, "ExitBtn", tr("Exit"), 120, 2640, 1215, 375);
 
     lightFrame_ = new QFrame(client);
     lightFrame_->setObjectName(QStringLiteral("LightFrame"));
@@ -130,7 +132,7 @@ void ZaprWin::BuildControls() {
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
     PlaceTwips(*zaprLight_, 120, 240, 495, 495);
 
-    timerDisp_ = new QLineEdit(QString::fromLatin1(kIdleText), client);
+    timerDisp_ = new QLineEdit(DisplayText(kIdleText), client);
     timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
     QFont font = timerDisp_->font();
     font.setPointSize(24);
@@ -143,9 +145,11 @@ void ZaprWin::BuildControls() {
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(Picture::Target));
     // The target and the light show only pictures, so they are named for screen readers.
-    hitBtn_->setAccessibleName(QStringLiteral("Target"));
-    timerDisp_->setAccessibleName(QStringLiteral("Time"));
-    lightFrame_->setAccessibleName(QStringLiteral("Light"));
+    hitBtn_->setAccessibleName(TargetWords(TargetLook::Target));
+    //: What a screen reader calls the display that counts the reaction time.
+    timerDisp_->setAccessibleName(tr("Time", "time display"));
+    //: The red/green light, as a screen reader names it.
+    lightFrame_->setAccessibleName(tr("Light"));
 
     setTabOrder(hitBtn_, timerDisp_);
     setTabOrder(timerDisp_, exitBtn_);
@@ -160,34 +164,59 @@ void ZaprWin::BuildControls() {
     connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
     connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
     connect(exitBtn_, &QPushButton::clicked, this, &ZaprWin::Exit);
+    FitCaptionsInRoom(*client, Px(kClientWidth));
 }
 
 void ZaprWin::BuildMenu() {
-    auto addItem = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu* zapr = menuBar()->addMenu(QStringLiteral("Zaprion"));
+    QMenu* zapr = menuBar()->addMenu(QString::fromLatin1(kProgramTitle));
     zapr->setObjectName(QStringLiteral("Zapr"));
-    addItem(zapr, "Zapr_Show", "Show Times", &ZaprWin::ShowBestTimes);
-    addItem(zapr, "Zapr_Stats", "Statistics...", &ZaprWin::ShowStatistics)
+    //: Menu item: opens the Hall of Fame with the ten best times.
+    addItem(zapr, "Zapr_Show", tr("Show Times"), &ZaprWin::ShowBestTimes);
+    addItem(zapr, "Zapr_Stats", tr("Statistics..."), &ZaprWin::ShowStatistics)
         ->setEnabled(history_ != nullptr);
-    addItem(zapr, "Zapr_Clear", "Clear Times", &ZaprWin::ClearBestTimes);
+    //: Menu item: deletes the ten best times after asking.
+    addItem(zapr, "Zapr_Clear", tr("Clear Times"), &ZaprWin::ClearBestTimes);
     zapr->addSeparator()->setObjectName(QStringLiteral("Zapr_Null"));
-    addItem(zapr, "Zapr_Quit", "Exit", &ZaprWin::Exit);
+    addItem(zapr, "Zapr_Quit", tr("Exit"), &ZaprWin::Exit);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addItem(help, "Help_Play", "How to play", &ZaprWin::ShowHowToPlay);
-    addItem(help, "Help_About", "About Zaprion", &ZaprWin::ShowAbout);
+    addItem(help, "Help_Play", tr("How to play"), &ZaprWin::ShowHowToPlay);
+    addItem(help, "Help_About", tr("About Zaprion"), &ZaprWin::ShowAbout);
     FocusMenuBarOnF10(*menuBar());
 }
 
 // A click with no press of its own before it (a screen reader's press action, a call).
 void ZaprWin::PressTarget() {
     JudgePress(PressInput::Mouse, MomentOfPress(0, clock_()));
+}
+
+// A held key is one press: its repeats reach neither the game nor the button, whatever the
+// game's state, so they can never start, foul or stop one.
+bool ZaprWin::HeldKeyRepeats(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Space && key->key() != Qt::Key_Return &&
+                key->key() != Qt::Key_Enter) {
+                return false;
+            }
+            return event->type() == QEvent::KeyPress ? !heldKeys_.Pressed(*key)
+                                                     : !heldKeys_.Released(*key);
+        }
+        case QEvent::FocusOut:
+            heldKeys_.Forget();
+            return false;
+        default:
+            return false;
+    }
 }
 
 bool ZaprWin::TakePress(QEvent* event) {
@@ -212,9 +241,6 @@ bool ZaprWin::TakePress(QEvent* event) {
                 input = PressInput::Enter;
             } else {
                 return false;
-            }
-            if (key->isAutoRepeat()) {
-                return true;  // a held key presses once
             }
             break;
         }
@@ -251,14 +277,19 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     const std::optional<ScreenReport> report = systemClock_ ? presented_.Report() : std::nullopt;
     lastOnset_ = OnsetOfGreen(report, greenSetNs_, flushNs_, clock_());
     const std::optional<Ticks> time = ReactionTicks(press.ns, lastOnset_.ns);
-    // Queued for the history's own thread: the stop and the dialogs never wait for it.
-    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, table_.FindPlace(*time))
+    // Queued for the history's own thread: the stop and the dialogs never wait for it. A time
+    // that takes a place is recorded with the place the best-times file gives it.
+    GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, 0)
                            : GameRecord::Foul(input, press.timing);
     game.onset = lastOnset_.source;
     if (time) {
         game.reactionUs = ReactionMicroseconds(press.ns, lastOnset_.ns);
     }
-    Record(game);
+    if (time && times_.PlaceOf(*time) > 0) {
+        placedGame_ = game;
+    } else {
+        Record(game);
+    }
     CarryOut(rules_.PressJudged(time));
 }
 
@@ -270,7 +301,7 @@ void ZaprWin::Record(const GameRecord& game) {
 
 bool ZaprWin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hitBtn_) {
-        return TakePress(event);
+        return HeldKeyRepeats(event) || TakePress(event);
     }
     if (watched == zaprLight_ && event->type() == QEvent::Paint) {
         greenPainted_ = greenPainted_ || greenSetNs_ != 0;
@@ -315,22 +346,26 @@ void ZaprWin::ShowHowToPlay() {
 }
 
 void ZaprWin::ShowBestTimes() {
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    ShowCentredModal<HiTable>(*this, times_);
 }
 
 void ZaprWin::ShowStatistics() {
     if (history_ == nullptr) {
         return;
     }
-    // The window reads what has been recorded, so the worker writes what it still holds first.
-    history_->Flush();
     HistoryStore store(history_->Folder(), HistoryStore::Check::None);
-    ShowCentredModal<StatsWin>(*this, store);
+    StatsWin::Services services;
+    // The figures are read on the recorder's thread after the games it still holds: the window
+    // shows at once and never waits for the file.
+    services.read = StatsWin::ReadThrough(*history_);
+    StatsWin window(store, this, std::move(services));
+    CentreOver(window, *this);
+    window.exec();
 }
 
 void ZaprWin::ClearBestTimes() {
     if (ConfirmClearTimes(this)) {
-        file_.ResetTimes();
+        times_.ResetTimes();
     }
 }
 
@@ -351,9 +386,7 @@ void ZaprWin::CarryOut(const Commands& commands) {
             Overloaded{
                 [this](const command::ShowTarget& c) { ShowTarget(c.look); },
                 [this](const command::ShowLight& c) { ShowLight(c.look); },
-                [this](const command::ShowText& c) {
-                    timerDisp_->setText(QString::fromStdString(c.text));
-                },
+                [this](const command::ShowText& c) { timerDisp_->setText(DisplayText(c.text)); },
                 [this](const command::StartTimer& c) {
                     gameTimer_.SetInterval(c.intervalMs);
                     gameTimer_.SetEnabled(true);
@@ -364,12 +397,21 @@ void ZaprWin::CarryOut(const Commands& commands) {
             },
             command);
     }
+    if (!GameUnderWay()) {
+        emit Idle();
+    }
+}
+
+bool ZaprWin::GameUnderWay() const {
+    const GameState state = rules_.State();
+    return state == GameState::Waiting || state == GameState::Counting ||
+           state == GameState::FoulPause;
 }
 
 void ZaprWin::ShowTarget(TargetLook look) {
     hitBtn_->setIcon(imageStore_.Icon(TargetPicture(look)));
     // The words painted on the picture, for screen readers.
-    hitBtn_->setAccessibleDescription(QString::fromLatin1(TargetWords(look)));
+    hitBtn_->setAccessibleDescription(TargetWords(look));
 }
 
 void ZaprWin::ShowLight(LightLook look) {
@@ -380,13 +422,23 @@ void ZaprWin::ShowLight(LightLook look) {
     presented_.Forget();
     const Picture picture = green ? Picture::LightGreen : Picture::LightRed;
     ShowPicture(*zaprLight_, imageStore_.Icon(picture), imageStore_.Size(picture));
-    zaprLight_->setAccessibleName(green ? QStringLiteral("Green light")
-                                        : QStringLiteral("Red light"));
+    zaprLight_->setAccessibleName(green ? tr("Green light") : tr("Red light"));
 }
 
 // The rules have returned; presses meanwhile find them in the result state and are ignored.
 void ZaprWin::ShowResult(Ticks time) {
-    ShowCentredModal<HiEntry>(*this, table_, file_, time);
-    ShowCentredModal<HiTable>(*this, table_, file_);
+    GameRecord game =
+        placedGame_.value_or(GameRecord::Stop(time, lastPress_.input, lastPress_.timing, 0));
+    placedGame_.reset();
+    // Told once the entry is saved, or at the end when the program is ended first: the
+    // history is there as long as the best times are.
+    BestTimes::Done record = [history = history_, game](const StoredEntry& stored) mutable {
+        if (history != nullptr) {
+            game.place = stored.place;
+            history->Record(game);
+        }
+    };
+    ShowCentredModal<HiEntry>(*this, times_, time, std::move(record));
+    ShowCentredModal<HiTable>(*this, times_);
     CarryOut(rules_.ResultShown());
 }

@@ -5,12 +5,15 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include "core/besttimes/TimesFile.h"
+#include <optional>
+
+#include "core/besttimes/BestTimes.h"
 #include "core/game/GameRules.h"
 #include "core/game/Press.h"
 #include "core/game/Reaction.h"
 #include "core/history/HistoryRecorder.h"
 #include "ui/GameTimer.h"
+#include "ui/HeldKeys.h"
 #include "ui/ImageStore.h"
 #include "ui/PresentedFrames.h"
 
@@ -26,11 +29,13 @@ class ZaprWin : public QMainWindow {
 public:
     // Constructing the window is its Load: captions, pictures, idle look, best times.
     // Every finished game goes to `history` when there is one.
-    ZaprWin(BestTimesTable& table, TimesFile& file, RandomSource& random,
-            GameTimer::Clock clock = {}, HistoryRecorder* history = nullptr);
+    ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock = {},
+            HistoryRecorder* history = nullptr);
     ~ZaprWin() override;
 
     const GameRules& Rules() const { return rules_; }
+    // A game is being played: from the start to the end of the foul pause or the stop.
+    bool GameUnderWay() const;
     GameTimer& Timer() { return gameTimer_; }
     // How the press that ended the last game was made and timed.
     PressInput LastPressInput() const { return lastPress_.input; }
@@ -49,6 +54,10 @@ public:
     void ClearBestTimes();
     void Exit();
 
+signals:
+    // No game is under way any more, or a step of the game left none under way.
+    void Idle();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -61,6 +70,7 @@ private:
     void ShowTarget(TargetLook look);
     void ShowLight(LightLook look);
     void ShowResult(Ticks time);
+    bool HeldKeyRepeats(QEvent* event);
     bool TakePress(QEvent* event);
     void JudgePress(PressInput input, PressMoment press);
     void Record(const GameRecord& game);
@@ -70,8 +80,7 @@ private:
         PressTiming timing = PressTiming::Arrival;
     };
 
-    BestTimesTable& table_;
-    TimesFile& file_;
+    BestTimes& times_;
     HistoryRecorder* const history_;
     ImageStore imageStore_;
     // The window runs on the system's monotonic clock, which the window system's reports are
@@ -92,6 +101,9 @@ private:
     bool drawnAhead_ = false;
     PresentedFrames presented_;
     LastPress lastPress_;
+    HeldKeys heldKeys_;
+    // A stop whose time takes a place: recorded once the best times have said which.
+    std::optional<GameRecord> placedGame_;
     Onset lastOnset_{0, OnsetSource::Flushed};
 
     QPushButton* zaprAbout_ = nullptr;

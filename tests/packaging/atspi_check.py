@@ -94,6 +94,25 @@ def click_at(acc):
                    check=True)
 
 
+PLACE_TEXT = re.compile(r"^(\d+)(?:st|nd|rd|th), (?:(.*), )?(\d+:\d\d\.\d\d)$")
+
+
+def hall_of_fame(hall):
+    """The places as a screen reader reads them: ten lines, one a place, in order, each
+    "1st, Ann, 0:00.95", and no loose label ("Ann", ":-", "0:00.95") beside them."""
+    frame = find(hall, "panel", "Top Ten Times") or find(hall, "grouping", "Top Ten Times")
+    check(frame is not None, "the Hall of Fame has its frame Top Ten Times")
+    read = [child.name for child in fresh(frame)]
+    print("Hall of Fame reads:", read, flush=True)
+    places = [PLACE_TEXT.match(line) for line in read]
+    check(len(read) == 10 and all(places), "the Hall of Fame reads ten places, one a line")
+    check([int(place.group(1)) for place in places] == list(range(1, 11)),
+          "the places are read in order")
+    check(all(fresh(child).childCount == 0 for child in fresh(frame)),
+          "no place is read part by part")
+    return [(int(p.group(1)), p.group(2) or "", p.group(3)) for p in places]
+
+
 def choose(app, main_window, menu_name, item_name):
     """Opens a menu and clicks an item at its place on the screen. Triggering the item over
     AT-SPI would wait for the modal dialog it opens to close."""
@@ -167,11 +186,10 @@ def run(game):
 
     # The Hall of Fame follows with the new name at its place.
     hall = poll(lambda: window(app, "dialog", "Hall of Fame"), "the Hall of Fame")
-    labels = [label.name for label in find_all(hall, "label")]
-    print("Hall of Fame reads:", labels, flush=True)
-    check("Reader" in labels, "the Hall of Fame lists Reader")
-    reader_time = labels[labels.index("Reader") + 2]
-    check(TIME_TEXT.match(reader_time) is not None, "Reader's time " + reader_time)
+    places = hall_of_fame(hall)
+    reader = [place for place in places if place[1] == "Reader"]
+    check(len(reader) == 1, "the Hall of Fame lists Reader")
+    reader_time = reader[0][2]
     check(find(hall, "push button", "Reset Times") is not None, "button Reset Times")
     press(find(hall, "push button", "O.K"))
     poll(lambda: window(app, "dialog", "Hall of Fame") is None, "the Hall of Fame to close")
@@ -181,8 +199,7 @@ def run(game):
     # The menu: Zaprion > Show Times opens the Hall of Fame again.
     choose(app, main_window, "Zaprion", "Show Times")
     hall = poll(lambda: window(app, "dialog", "Hall of Fame"), "the Hall of Fame from the menu")
-    labels = [label.name for label in find_all(hall, "label")]
-    check("Reader" in labels, "Show Times lists Reader")
+    check(any(place[1] == "Reader" for place in hall_of_fame(hall)), "Show Times lists Reader")
     press(find(hall, "push button", "O.K"))
     poll(lambda: window(app, "dialog", "Hall of Fame") is None, "the Hall of Fame to close")
 

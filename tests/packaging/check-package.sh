@@ -32,6 +32,13 @@ sed -n '/^ Permission/,$p' "$source/packaging/copyright" | sed 's/^ //; s/^\.$//
 sed -n '/^Permission/,$p' "$source/LICENSE" | cmp -s - "$scratch/licence" ||
     fail "packaging/copyright and LICENSE differ"
 
+# The manual page and the metainfo give the address that the About dialog's link opens.
+host=$(sed -n 's/.*kHomePageHost\[\] = "\(.*\)";/\1/p' "$source/src/ui/ZaprAboutW.h")
+home_page="http://$host/index.html?zapr"
+[ -n "$host" ] || fail "no home-page host in src/ui/ZaprAboutW.h"
+grep -qF "<url type=\"homepage\">$home_page</url>" "$build/packaging/$appid.metainfo.xml" ||
+    fail "the metainfo does not give the home page $home_page"
+
 echo "== cpack -G DEB"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log"; fail "cpack"; }
@@ -40,10 +47,16 @@ dpkg-deb --info "$deb"
 [ "$(dpkg-deb --field "$deb" Package)" = zaprion ] || fail "package name"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version"
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries"
+dpkg-deb --field "$deb" Depends | grep -qw libqt6svg6 || fail "Depends lacks libqt6svg6, which holds the SVG plugins"
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "section is not games"
 for recommended in xdg-utils qt6-wayland; do
     dpkg-deb --field "$deb" Recommends | grep -qw "$recommended" || fail "Recommends lacks $recommended"
 done
+for suggested in kinfocenter hardinfo; do
+    dpkg-deb --field "$deb" Suggests | grep -qw "$suggested" || fail "Suggests lacks $suggested"
+done
+twice=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | uniq -d)
+[ -z "$twice" ] || fail "Depends names $twice more than once"
 
 echo "== lintian"
 # Errors and warnings fail; pedantic and informational tags are shown for the record.
@@ -83,6 +96,7 @@ MANWIDTH=80 man --warnings -l "$man_page" >"$scratch/man.txt" 2>"$scratch/man.er
 [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err"; fail "the manual page has warnings"; }
 grep -q "^ *zaprion - test how fast you react" "$scratch/man.txt" || fail "the manual page's NAME"
 grep -q "Zaprion $version" "$scratch/man.txt" || fail "the manual page does not name $version"
+grep -qF "$home_page" "$scratch/man.txt" || fail "the manual page does not give the home page $home_page"
 
 echo "== documents"
 doc=$root/usr/share/doc/zaprion

@@ -83,14 +83,15 @@ private slots:
         QFETCH(QString, dialog);
         std::unique_ptr<QDialog> shown;
         if (dialog == QLatin1String("HiEntry")) {
-            shown = std::make_unique<HiEntry>(table, *file, Ticks{50},
+            shown = std::make_unique<HiEntry>(*file, Ticks{50}, BestTimes::Done{},
                                               win.get());  // a time with a place
         } else if (dialog == QLatin1String("HiTable")) {
-            shown = std::make_unique<HiTable>(table, *file, win.get());
+            shown = std::make_unique<HiTable>(*file, win.get());
         } else if (dialog == QLatin1String("HowTo")) {
             shown = std::make_unique<HowTo>(win.get());
         } else {
-            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) {}, win.get());
+            shown = std::make_unique<ZaprAboutW>([] {}, [](const std::string&) { return true; },
+                                                 win.get());
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

@@ -77,7 +77,7 @@ private slots:
         BestTimesTable table;
         MemoryTimesFile file(table);
         FakeRandom random;
-        ZaprWin win(table, file, random);
+        ZaprWin win(file, random);
         win.show();
         QVERIFY(QTest::qWaitForWindowExposed(&win));
 

@@ -109,6 +109,7 @@ private slots:
     void startProgramFails_data();
     void startProgramFails();
     void shellOpenHandsTheDocumentOverAsOneArgument();
+    void shellOpenReportsAMissingOpener();
     void programFolderIsTheExecutablesFolder();
     void registryNamesTheDesktopToolInAFixedOrder_data();
     void registryNamesTheDesktopToolInAFixedOrder();
@@ -289,10 +290,16 @@ void TestPlatformPosix::shellOpenHandsTheDocumentOverAsOneArgument() {
     const PathOverride path(QFile::encodeName(dir.path()));
     // Blanks and shell syntax reach the opener untouched: no shell is involved.
     const QByteArray document = "http://example.invalid/index.html?zapr; touch $HOME/x `id`";
-    platform::ShellOpen(document.toStdString());
+    QVERIFY(platform::ShellOpen(document.toStdString()));
     QTRY_VERIFY(QFile::exists(marker));
     QCOMPARE(ReadAll(marker), document + "\n");
     QTRY_COMPARE(ZombieChildren(), 0);
+}
+
+void TestPlatformPosix::shellOpenReportsAMissingOpener() {
+    QTemporaryDir dir;
+    const PathOverride path(QFile::encodeName(dir.path()));
+    QVERIFY(!platform::ShellOpen("http://example.invalid/index.html?zapr"));
 }
 
 void TestPlatformPosix::programFolderIsTheExecutablesFolder() {
@@ -305,10 +312,9 @@ void TestPlatformPosix::registryNamesTheDesktopToolInAFixedOrder_data() {
     QTest::addColumn<QString>("named");
     QTest::newRow("no tool installed") << QStringList() << "";
     QTest::newRow("one tool") << QStringList{"hardinfo"} << "hardinfo";
-    QTest::newRow("KDE's tool first")
-        << QStringList{"gnome-system-monitor", "kinfocenter"} << "kinfocenter";
-    QTest::newRow("hardinfo before the GNOME monitor")
-        << QStringList{"gnome-system-monitor", "hardinfo"} << "hardinfo";
+    QTest::newRow("KDE's tool first") << QStringList{"hardinfo", "kinfocenter"} << "kinfocenter";
+    // A process monitor tells nothing about the system.
+    QTest::newRow("no system monitor") << QStringList{"gnome-system-monitor"} << "";
 }
 
 void TestPlatformPosix::registryNamesTheDesktopToolInAFixedOrder() {

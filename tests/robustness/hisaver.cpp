@@ -11,10 +11,24 @@
 // never meet (one even, one odd). Each entry that was saved is written as a line
 // "<name> <time> <place>".
 //
+// hisaver --games <folder> <copy 0 or 1> <milliseconds>: as --entries, but as the game does
+// it: through the best-times service, each stop recorded in the history with the place the
+// service answered. Each line is "<name> <time> <place> <name at that place in the table
+// the service then shows>".
+//
+// hisaver --show <folder>: prints HiTable.dat's ten entries as "<name> <time>" lines, then
+// every time waiting in HiTable.dat.pending as "pending <name> <time>", then each stop in the
+// history, or waiting in its pending file, as "game <ticks> <place>".
+//
 // Exits 3 if a save fails.
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +36,12 @@
 #include <cstring>
 
 #include "SaveSequence.h"
+#include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
+#include "core/besttimes/BestTimesService.h"
+#include "core/history/HistoryRecorder.h"
+#include "core/history/PendingGames.h"
+#include "core/shared/FileSafety.h"
 
 namespace {
 
@@ -47,7 +66,7 @@ int StoreEntries(const QString& folder, int copy, int milliseconds) {
             break;
         }
         const std::string name = (copy == 0 ? "A" : "B") + std::to_string(k);
-        const TimesFile::Stored stored = file.StoreEntry(name, static_cast<Ticks>(time));
+        const StoredEntry stored = file.StoreEntry(name, static_cast<Ticks>(time));
         if (!stored.saved) {
             return 3;
         }
@@ -58,9 +77,92 @@ int StoreEntries(const QString& folder, int copy, int milliseconds) {
     return 0;
 }
 
+int PlayGames(const QString& folder, int copy, int milliseconds) {
+    HistoryRecorder history(folder, [](const HistoryNews&) { std::exit(3); });
+    BestTimesService times(FailOnReport, folder);
+    times.Load();
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; clock.elapsed() < milliseconds; ++k) {
+        const int time = kDefaultTime - 1 - 2 * k - copy;
+        if (time < 1) {
+            break;
+        }
+        const std::string name = (copy == 0 ? "A" : "B") + std::to_string(k);
+        bool answered = false;
+        times.StoreEntry(name, static_cast<Ticks>(time), [&](const StoredEntry& stored) {
+            if (!stored.saved) {
+                std::exit(3);
+            }
+            history.Record(GameRecord::Stop(static_cast<Ticks>(time), PressInput::Space,
+                                            PressTiming::Arrival, stored.place));
+            const std::string& shown = times.Table().names[stored.place];
+            std::printf("%s %d %d %s\n", name.c_str(), time, stored.place,
+                        stored.place > 0 ? shown.c_str() : "-");
+            answered = true;
+        });
+        while (!answered) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        usleep(2000);
+    }
+    times.Finish();
+    history.Stop();
+    return 0;
+}
+
+int Show(const QString& folder) {
+    BestTimesTable table;
+    BestTimesFile file(table, {}, folder);
+    const Result<QByteArray> bytes = ReadHead(file.Path(), 1 << 20);
+    if (!bytes) {
+        return 3;
+    }
+    const auto decoded = DecodeTable(bytes->toStdString());
+    if (!decoded) {
+        return 3;
+    }
+    for (int i = 0; i < kPlaces; ++i) {
+        std::printf("%s %d\n", decoded->names[i].c_str(), decoded->times[i]);
+    }
+    const auto waiting = ReadPendingTimes(file.PendingPath());
+    for (const PendingTime& entry : waiting ? *waiting : std::vector<PendingTime>{}) {
+        std::printf("pending %s %d\n", entry.name.c_str(), entry.time);
+    }
+    const QString history = QDir(folder).filePath(QStringLiteral("history.sqlite"));
+    if (QFileInfo::exists(history)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        db.setDatabaseName(history);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(db);
+        if (!db.open() ||
+            !query.exec(QStringLiteral("SELECT ticks, place FROM games WHERE outcome = 'stop'"))) {
+            return 3;
+        }
+        while (query.next()) {
+            std::printf("game %d %d\n", query.value(0).toInt(), query.value(1).toInt());
+        }
+    }
+    const auto games = ReadPending(history + QLatin1String(kPendingSuffix));
+    for (const GameRecord& game : games ? *games : std::vector<GameRecord>{}) {
+        if (game.ticks) {
+            std::printf("game %d %d\n", *game.ticks, game.place);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--show") == 0) {
+        QCoreApplication app(argc, argv);
+        return Show(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--games") == 0) {
+        QCoreApplication app(argc, argv);
+        return PlayGames(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    }
     if (argc == 5 && std::strcmp(argv[1], "--entries") == 0) {
         return StoreEntries(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
                             std::atoi(argv[4]));
@@ -68,7 +170,9 @@ int main(int argc, char* argv[]) {
     if (argc != 3) {
         std::fprintf(stderr,
                      "usage: hisaver <folder> <first table>\n"
-                     "       hisaver --entries <folder> <copy> <milliseconds>\n");
+                     "       hisaver --entries <folder> <copy> <milliseconds>\n"
+                     "       hisaver --games <folder> <copy> <milliseconds>\n"
+                     "       hisaver --show <folder>\n");
         return 2;
     }
     BestTimesTable table;

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "FileBestTimes.h"
 #include "FileFixtures.h"
 #include "ModalScript.h"
 #include "WindowRig.h"
@@ -39,40 +40,6 @@ BestTimesTable OldTable() {
     }
     return table;
 }
-
-// A small tmpfs of our own, mounted for the test and filled to the last block.
-class SmallTmpfs {
-public:
-    explicit SmallTmpfs(const QString& mountPoint) : mountPoint_(mountPoint) {
-        mounted_ =
-            geteuid() == 0 && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0755",
-                                                          "tmpfs", mountPoint}) == 0;
-    }
-    ~SmallTmpfs() {
-        if (mounted_) {
-            QProcess::execute("umount", {"-l", mountPoint_});
-        }
-    }
-    bool Mounted() const { return mounted_; }
-
-    // Writes a filler file until the file system refuses another byte.
-    bool Fill() {
-        QFile filler(mountPoint_ + "/filler");
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return false;
-        }
-        const QByteArray block(512, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write("f", 1) == 1) {
-        }
-        return true;
-    }
-
-private:
-    QString mountPoint_;
-    bool mounted_ = false;
-};
 
 // Takes write permission away: root ignores permission bits, so root's file-system uid
 // becomes nobody's (the folder is root's and 0755); anyone else loses the write bit.
@@ -184,7 +151,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
 
     random.next = 0.0f;  // 250 ms wait
     QStringList told;
-    BestTimesFile file(table, BestTimesTeller([&](const QString& message) {
+    FileBestTimes file(table, BestTimesTeller([&](const QString& message) {
                            told << message;
                            ShowMessage(win.get(), message);
                        }),
@@ -254,7 +221,7 @@ void TestFullPlace::unsavedTimeIsKeptToldOnceAndPlayGoesOn() {
     if (tmpfs) {
         QVERIFY(QFile::remove(prog + "/filler"));
     }
-    QVERIFY(file.SaveTimes());
+    QVERIFY(file.file.SaveTimes());
     const auto saved = DecodeTable(ReadBytes(path).toStdString());
     QVERIFY(saved.HasValue());
     QCOMPARE(saved->names[0], std::string("Ann"));

@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 
+#include "FileBestTimes.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
 #include "core/game/Reaction.h"
@@ -103,9 +104,9 @@ public:
         : rng_(seed), random_(seed ^ 0x5eed), eventsLeft_(events) {
         const QString prog = folder + "/prog";
         QDir().mkpath(prog);
-        file_ = std::make_unique<BestTimesFile>(
+        file_ = std::make_unique<FileBestTimes>(
             table_, BestTimesTeller([this](const QString& message) { told_ << message; }), prog);
-        win_ = std::make_unique<ZaprWin>(table_, *file_, random_, [this] { return now_; });
+        win_ = std::make_unique<ZaprWin>(*file_, random_, [this] { return now_; });
         win_->installEventFilter(&refuser_);
         win_->show();
         if (!QTest::qWaitForWindowExposed(win_.get())) {
@@ -638,7 +639,7 @@ private:
 
     BestTimesTable table_;
     QStringList told_;
-    std::unique_ptr<BestTimesFile> file_;
+    std::unique_ptr<FileBestTimes> file_;
     CloseRefuser refuser_;
     std::unique_ptr<ZaprWin> win_;
     QPushButton* hit_ = nullptr;

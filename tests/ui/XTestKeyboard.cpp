@@ -31,3 +31,15 @@ void XTestKeyboard::Tap(const char* keysymName) {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
 }
+
+void XTestKeyboard::Press(const char* keysymName) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysymName)), True,
+                      CurrentTime);
+    XSync(display_, False);
+}
+
+void XTestKeyboard::Release(const char* keysymName) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysymName)), False,
+                      CurrentTime);
+    XSync(display_, False);
+}

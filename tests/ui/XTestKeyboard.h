@@ -19,6 +19,10 @@ public:
     // Presses and releases the key of the X keysym name ("F10", "Alt_L", "Down", "Return"),
     // then waits until the server has taken both.
     void Tap(const char* keysymName);
+    // The key goes down, or comes up, and the server has taken it. Held down in between, it
+    // repeats as the server's auto-repeat has it.
+    void Press(const char* keysymName);
+    void Release(const char* keysymName);
 
 private:
     _XDisplay* display_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the player is told about the best-times file: which reports become a message, and the
 // words of the ones the file tests cannot bring about on this machine.
+#include <QDir>
 #include <QtTest>
 
 #include "ui/BestTimesTeller.h"
@@ -103,7 +104,8 @@ void TestBestTimesTeller::wordsNameWhatFailed() {
     QFETCH(BestTimesReport, report);
     QFETCH(QString, words);
     const QString message = BestTimesTeller::Words(report);
-    QVERIFY2(message.contains(words), qPrintable(message));
+    // The paths are shown as the platform writes them.
+    QVERIFY2(message.contains(QDir::toNativeSeparators(words)), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestBestTimesTeller)

@@ -139,7 +139,7 @@ private slots:
     void layout() {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
-        HiEntry dialog(table, *file, 250);
+        HiEntry dialog(*file, 250);
         QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), rect);
         QCOMPARE(dialog.size(), QSize(312, 132));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -147,7 +147,7 @@ private slots:
 
     void loadTellsThePlaceAndOKStoresAndSaves() {
         table.names[9] = "Ninth";
-        HiEntry dialog(table, *file, 250);
+        HiEntry dialog(*file, 250);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Congratulations!!"));
         QCOMPARE(PlayerName(dialog)->text(), QStringLiteral("Enter Your Name"));
         QCOMPARE(Child<QPushButton>(dialog, "CloseButton")->text(), QStringLiteral("OK"));
@@ -172,7 +172,7 @@ private slots:
     void tenthPlaceChangesOnlyTheLastEntry() {
         table = SteppedTable();
         const BestTimesTable before = table;
-        HiEntry dialog(table, *file, 999);
+        HiEntry dialog(*file, 999);
         QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 10th"));
         QCOMPARE(table, before);
         ClickOK(dialog);
@@ -187,7 +187,7 @@ private slots:
     // Another copy of the game stored a better time while the name was typed: the entry goes
     // to the place it really takes, and the dialog says so.
     void placeTakenMeanwhileShowsTheTruePlace() {
-        HiEntry dialog(table, *file, 250);
+        HiEntry dialog(*file, 250);
         QCOMPARE(PlaceText(dialog), QStringLiteral("Congratulations you have placed 1st"));
         table.times[1] = 100;  // what the file now holds
         ClickOK(dialog);
@@ -201,7 +201,7 @@ private slots:
     void timeWithoutAPlaceChangesNoEntry() {
         table = SteppedTable();
         const BestTimesTable before = table;
-        HiEntry dialog(table, *file, 1000);
+        HiEntry dialog(*file, 1000);
         QCOMPARE(PlaceText(dialog), QStringLiteral("PlaceText"));
         QCOMPARE(table, before);
         ClickOK(dialog);
@@ -211,7 +211,7 @@ private slots:
     }
 
     void noControlBoxAndNoDefaultButton() {
-        HiEntry dialog(table, *file, 250);
+        HiEntry dialog(*file, 250);
         const Qt::WindowFlags flags = dialog.windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
@@ -234,7 +234,7 @@ private slots:
     }
     void keysInTheNameBoxDoNotClose() {
         QFETCH(int, key);
-        HiEntry dialog(table, *file, 250);
+        HiEntry dialog(*file, 250);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClick(PlayerName(dialog), Qt::Key(key));
@@ -244,7 +244,7 @@ private slots:
 
     // Alt+F4 or the window manager's close: the entry is stored as OK stores it.
     void windowCloseStoresAsOKDoes() {
-        HiEntry dialog(table, *file, 321);
+        HiEntry dialog(*file, 321);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         PlayerName(dialog)->setText(QStringLiteral("Bea\n"));

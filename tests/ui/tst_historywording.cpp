@@ -71,6 +71,34 @@ private slots:
             << QStringList{QDir::toNativeSeparators(kPath) +
                            " is a symbolic link, not a regular "
                            "file"};
+
+        HistoryNews walLink = News(HistoryNews::Kind::NotRecorded);
+        walLink.failure = Failure{Failure::Step::CheckKind, kPath + "-wal", "a symbolic link"};
+        QTest::newRow("a link at the journal's name names the journal")
+            << walLink << QStringList{QDir::toNativeSeparators(kPath) + "-wal is a symbolic link"};
+
+        // SQLite's words for it are "disk I/O error"; the system's reason behind them counts.
+        HistoryNews full = News(HistoryNews::Kind::NotRecorded);
+        full.failure =
+            Failure{Failure::Step::Write, kPath, "disk I/O error", Failure::Cause::DiskFull};
+        QTest::newRow("a full disk is called full")
+            << full << QStringList{"cannot be written: the disk is full"};
+
+        HistoryNews fullRead = News(HistoryNews::Kind::ReadOnly);
+        fullRead.readOnly = ReadOnlyHistory{ReadOnlyHistory::Why::DiskFull, 0, {}};
+        QTest::newRow("a history read on a full disk")
+            << fullRead << QStringList{"not recorded", "the disk is full"};
+
+        HistoryNews one = News(HistoryNews::Kind::RowsLeftOut);
+        one.rowsLeftOut = 1;
+        QTest::newRow("one row this version cannot show")
+            << one
+            << QStringList{QDir::toNativeSeparators(kPath) + '\n', "one game", "cannot show",
+                           "stays in the file", "leave it out"};
+        HistoryNews many = News(HistoryNews::Kind::RowsLeftOut);
+        many.rowsLeftOut = 31;
+        QTest::newRow("rows this version cannot show")
+            << many << QStringList{"31 games", "stay in the file", "leave them out"};
     }
     void news() {
         QFETCH(HistoryNews, news);
@@ -81,6 +109,7 @@ private slots:
         }
         // A failure never reaches the player without its reason.
         QVERIFY2(!text.contains("Unknown error"), qPrintable(text));
+        QVERIFY2(!text.contains("I/O error"), qPrintable(text));
     }
 };
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "DialogFakes.h"
 #include "ModalScript.h"
 #include "ui/HiTable.h"
+#include "ui/SpokenRow.h"
 
 class TestHiTable : public QObject {
     Q_OBJECT
@@ -41,7 +43,7 @@ private slots:
         table.names[3] = "Zo\xEB";
         table.names[4] = "  ";
         table.times[5] = -5;  // only a damaged file holds one; shown, not sorted
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Hall of Fame"));
         QCOMPARE(Child<QGroupBox>(dialog, "HiFrame")->title(), QStringLiteral("Top Ten Times"));
         QCOMPARE(Child<QPushButton>(dialog, "CmdReset")->text(), QStringLiteral("Reset Times"));
@@ -71,14 +73,81 @@ private slots:
     void layout() {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
-        HiTable dialog(table, *file);
-        QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), rect);
+        HiTable dialog(*file);
+        // Labels by their place in the frame, whatever holds them there.
+        auto* frame = Child<QWidget>(dialog, "HiFrame");
+        auto* widget = Child<QWidget>(dialog, name);
+        QWidget* holder =
+            widget != frame && frame->isAncestorOf(widget) ? frame : static_cast<QWidget*>(&dialog);
+        QCOMPARE(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size()), rect);
         QCOMPARE(dialog.size(), QSize(370, 350));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     }
 
+    // A screen reader hears each place as one line, in the order of the places, and never the
+    // loose labels ("Ann", ":-", "0:00.95") the row is drawn with; a reset is heard too.
+    void eachPlaceReadsAsOneLine() {
+        table.names[1] = "Ann";
+        table.times[1] = 95;
+        table.names[2] = "Zo\xEB";
+        table.names[3] = "";
+        HiTable dialog(*file);
+        dialog.show();
+        auto spokenRows = [&] {
+            QStringList spoken;
+            QAccessibleInterface* frame =
+                QAccessible::queryAccessibleInterface(Child<QWidget>(dialog, "HiFrame"));
+            for (int i = 0; i < frame->childCount(); ++i) {
+                QAccessibleInterface* row = frame->child(i);
+                // A row with parts would be read part by part.
+                spoken << row->text(QAccessible::Name) +
+                              (row->childCount() == 0 ? QString() : QStringLiteral(" + parts"));
+            }
+            return spoken;
+        };
+        const QStringList spoken = spokenRows();
+        QCOMPARE(spoken.size(), kPlaces);
+        QCOMPARE(spoken[0], QStringLiteral("1st, Ann, 0:00.95"));
+        QCOMPARE(spoken[1], QString::fromUtf16(u"2nd, Zo\u00EB, 0:02.00"));
+        QCOMPARE(spoken[2], QStringLiteral("3rd, 0:03.00"));
+        QCOMPARE(spoken[3], QStringLiteral("4th, P4, 0:04.00"));
+        QCOMPARE(spoken[9], QStringLiteral("10th, P10, 0:10.00"));
+        // The labels themselves are as they were.
+        QCOMPARE(RowName(dialog, 1), QStringLiteral("Ann"));
+        QCOMPARE(RowScore(dialog, 1), QStringLiteral("0:00.95"));
+
+        ModalScript yes{Press(QMessageBox::Yes)};
+        Click(dialog, "CmdReset");
+        QCOMPARE(spokenRows()[0],
+                 QStringLiteral("1st, ") + RowName(dialog, 1) + ", " + RowScore(dialog, 1));
+    }
+
+    void ordinals_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        for (const auto& [number, text] :
+             std::initializer_list<std::pair<int, const char*>>{{1, "1st"},
+                                                                {2, "2nd"},
+                                                                {3, "3rd"},
+                                                                {4, "4th"},
+                                                                {10, "10th"},
+                                                                {11, "11th"},
+                                                                {12, "12th"},
+                                                                {13, "13th"},
+                                                                {21, "21st"},
+                                                                {22, "22nd"},
+                                                                {111, "111th"}}) {
+            QTest::addRow("%d", number) << number << QString::fromLatin1(text);
+        }
+    }
+    void ordinals() {
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QCOMPARE(OrdinalText(number), text);
+    }
+
     void separatorsAreBoldInTheirRows() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         const QStringList names{"Label11", "Label14", "Label13", "Label12", "Label18",
                                 "Label17", "Label16", "Label15", "Label21", "Label20"};
         for (int i = 1; i <= kPlaces; ++i) {
@@ -92,7 +161,7 @@ private slots:
     }
 
     void resetResetsSavesAndRefills() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         {
             ModalScript yes{Press(QMessageBox::Yes)};
@@ -130,7 +199,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, reset);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QString title;
         QString text;
@@ -168,7 +237,7 @@ private slots:
     }
 
     void focusStartsAtResetAndNoButtonIsDefault() {
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto* reset = Child<QPushButton>(dialog, "CmdReset");
@@ -200,7 +269,7 @@ private slots:
     void everyCloseLeavesTheFileAlone() {
         QFETCH(QString, how);
         const BestTimesTable before = table;
-        HiTable dialog(table, *file);
+        HiTable dialog(*file);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (how == "ok") {

@@ -118,6 +118,8 @@ struct Press {
 };
 Q_DECLARE_METATYPE(Press)
 
+enum class Repeats { Marked, UnmarkedRelease, PressesOnly };
+
 class TestPressTiming : public QObject, private WindowRig {
     Q_OBJECT
 
@@ -220,6 +222,93 @@ private slots:
         Advance(250);
         QApplication::sendEvent(TargetButton(), &repeat);
         QCOMPARE(win->Rules().State(), GameState::Counting);
+    }
+
+    // How a window system hands over a key held down: the repeats marked as such; a repeat
+    // whose release was read before its press had arrived, so neither is marked but both carry
+    // one stamp; or presses with no releases between them.
+    void aHeldKeyIsOnePress_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("repeats");
+        const struct {
+            const char* key;
+            int code;
+        } keys[] = {{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}};
+        for (const auto& key : keys) {
+            QTest::addRow("%s, repeats marked", key.key) << key.code << int(Repeats::Marked);
+            QTest::addRow("%s, a repeat's release unmarked", key.key)
+                << key.code << int(Repeats::UnmarkedRelease);
+            QTest::addRow("%s, presses without releases", key.key)
+                << key.code << int(Repeats::PressesOnly);
+        }
+    }
+    // Held 1.2 s to start a game, let go, and pressed again 1.5 s later: one game, stopped by
+    // that last press, with no foul and no stop by a repeat.
+    void aHeldKeyIsOnePress() {
+        QFETCH(int, key);
+        QFETCH(int, repeats);
+        random.next = 0.0f;  // 250 ms wait
+        quint64 stamp = 1000;
+        auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(stamp);
+            QApplication::sendEvent(TargetButton(), &event);
+        };
+        send(QEvent::KeyPress, false);
+        // The first repeat after 500 ms, then one every 40 ms.
+        for (int heldMs = 500; heldMs <= 1200; heldMs += 40) {
+            Advance(heldMs == 500 ? 500 : 40);
+            stamp = 1000 + heldMs;
+            switch (Repeats(repeats)) {
+                case Repeats::Marked:
+                    send(QEvent::KeyRelease, true);
+                    send(QEvent::KeyPress, true);
+                    break;
+                case Repeats::UnmarkedRelease:
+                    send(QEvent::KeyRelease, false);
+                    send(QEvent::KeyPress, false);
+                    break;
+                case Repeats::PressesOnly:
+                    send(QEvent::KeyPress, false);
+                    break;
+            }
+            QVERIFY(win->Rules().State() != GameState::FoulPause);
+        }
+        Advance(20);
+        stamp += 20;
+        send(QEvent::KeyRelease, false);
+        QVERIFY(Playing());
+        Advance(1500);
+        QVERIFY(Counting());
+        stamp += 1500;
+        send(QEvent::KeyPress, false);
+        QCOMPARE(win->Rules().State(), GameState::Idle);
+        QCOMPARE(shown.count(QString::fromLatin1(kFoulText)), 0);
+        QCOMPARE(shown.count(QString::fromLatin1(kIdleText)), 1);
+        QCOMPARE(win->LastPressInput(),
+                 key == Qt::Key_Space ? PressInput::Space : PressInput::Enter);
+        stamp += 80;
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(win->Rules().State(), GameState::Idle);
+    }
+
+    // Focus gone elsewhere takes the key's release with it: the next press is a press.
+    void aKeyLetGoElsewherePressesAgain() {
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win.get()));
+        random.next = 0.0f;
+        QTest::mouseClick(TargetButton(), Qt::LeftButton);
+        Advance(250);
+        QVERIFY(Counting());
+        QTest::keyPress(TargetButton(), Qt::Key_Space);
+        QCOMPARE(win->Rules().State(), GameState::Idle);
+        Child<QLineEdit>(QStringLiteral("TimerDisp"))->setFocus();
+        TargetButton()->setFocus();
+        QTest::mouseClick(TargetButton(), Qt::LeftButton);
+        Advance(250);
+        QVERIFY(Counting());
+        QTest::keyPress(TargetButton(), Qt::Key_Space);
+        QCOMPARE(win->Rules().State(), GameState::Idle);
     }
 
     // The green frame reached the window system 30 ms after it was set (a busy loop): the time

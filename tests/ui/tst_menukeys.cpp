@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,53 @@ private slots:
         CloseWindow();
         history_.reset();
         folder_.reset();
+    }
+
+    // The part of the first menu's title that the screen shows in the highlight colour.
+    double highlightedShare(const QString& shotName) const {
+        const QRect item = menuBar()->actionGeometry(menuBar()->actions().constFirst());
+        const QRect onScreen(menuBar()->mapToGlobal(item.topLeft()), item.size());
+        const QImage shot =
+            win->screen()
+                ->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        // For a look with one's own eyes: ZAPRION_SHOTS names a folder to keep them in.
+        const QString folder = qEnvironmentVariable("ZAPRION_SHOTS");
+        if (!folder.isEmpty()) {
+            win->screen()->grabWindow(0).save(
+                QStringLiteral("%1/%2-%3.png").arg(folder, shotName).arg(win->devicePixelRatioF()));
+        }
+        const QColor highlight = menuBar()->palette().color(QPalette::Highlight);
+        int near = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                near += std::abs(pixel.red() - highlight.red()) < 16 &&
+                        std::abs(pixel.green() - highlight.green()) < 16 &&
+                        std::abs(pixel.blue() - highlight.blue()) < 16;
+            }
+        }
+        return shot.isNull() ? 0.0 : double(near) / (shot.width() * shot.height());
+    }
+
+    // The player sees where the keyboard went: the first menu's title is drawn in the
+    // highlight colour on the screen, and not before.
+    void theKeyShowsTheFirstMenuHighlighted_data() {
+        QTest::addColumn<QByteArray>("menuKey");
+        QTest::newRow("F10") << QByteArray("F10");
+        QTest::newRow("a lone Alt") << QByteArray("Alt_L");
+    }
+    void theKeyShowsTheFirstMenuHighlighted() {
+        QFETCH(QByteArray, menuKey);
+        QTest::qWait(200);  // the window drawn
+        QVERIFY(highlightedShare(QStringLiteral("before-") + QTest::currentDataTag()) < 0.05);
+        Key(menuKey.constData());
+        QTRY_COMPARE(highlighted(), QStringLiteral("Zapr"));
+        QTRY_VERIFY(highlightedShare(QStringLiteral("after-") + QTest::currentDataTag()) > 0.3);
+        Key("Escape");
+        QTRY_VERIFY(!menuBar()->hasFocus());
+        QTRY_VERIFY(highlightedShare(QStringLiteral("left-") + QTest::currentDataTag()) < 0.05);
     }
 
     void menusOpenWithTheKeyboardAlone_data() {

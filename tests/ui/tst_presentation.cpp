@@ -29,7 +29,7 @@ private slots:
         MemoryTimesFile file(table);
         FakeRandom random;
         random.next = 0;  // the shortest wait
-        ZaprWin win(table, file, random);
+        ZaprWin win(file, random);
         // No time takes a place, so no dialog opens after the press.
         table.times.fill(0);
         win.show();

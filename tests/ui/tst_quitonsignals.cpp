@@ -18,7 +18,7 @@
 #include "FileFixtures.h"
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
-#include "core/besttimes/BestTimesFile.h"
+#include "core/besttimes/BestTimesService.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/QuitOnSignals.h"
 
@@ -82,9 +82,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QStringList told;
-        BestTimesFile timesFile(
-            table, BestTimesTeller([&told](const QString& message) { told << message; }),
-            dir.path());
+        BestTimesService timesFile(
+            BestTimesTeller([&told](const QString& message) { told << message; }), dir.path());
         QuitOnSignals politeEnd;
         OpenWindow(&timesFile);
 
@@ -126,6 +125,7 @@ private slots:
         QCOMPARE(shown.names, (QStringList{"HiEntry", "HiTable"}));
         QCOMPARE(leftOpen, QStringList());
         QTRY_VERIFY(!win->isVisible());
+        timesFile.Finish();
         QVERIFY(told.isEmpty());
         const auto saved = DecodeTable(ReadBytes(timesFile.Path()).toStdString());
         QVERIFY(saved.HasValue());

@@ -4,7 +4,6 @@
 // the available area with every button on it and unshrunk, centred over the main window where
 // that fits, and with the charts shown.
 #include <QApplication>
-#include <QChartView>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "ScreenTexts.h"
+// After the widgets it drives.
 #include "ModalScript.h"
 #include "WindowRig.h"
 #include "ui/Toolkit.h"
@@ -57,6 +58,7 @@ private slots:
         QStringList outside;
         QStringList shrunk;
         bool chartsShown = false;
+        TextTrouble trouble;
         ModalScript script{[&](QDialog& dialog) {
             QCOMPARE(dialog.objectName(), QStringLiteral("StatsWin"));
             area = dialog.screen()->availableGeometry();
@@ -78,8 +80,8 @@ private slots:
                     shrunk << button->text();
                 }
             }
-            chartsShown =
-                FindChild<QChartView>(dialog, QStringLiteral("StatHistogram"))->isVisible();
+            chartsShown = FindChild<QWidget>(dialog, QStringLiteral("StatHistogram"))->isVisible();
+            trouble = CheckShownTexts(dialog);
         }};
         win->ShowStatistics();
         QCOMPARE(script.handled, 1);
@@ -97,6 +99,9 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
         QVERIFY2(shrunk.isEmpty(), qPrintable(shrunk.join(QStringLiteral(", "))));
         QVERIFY(chartsShown);
+        QVERIFY2(trouble.unmarked.isEmpty(), qPrintable(trouble.unmarked.join(u'|')));
+        QVERIFY2(trouble.cut.isEmpty(), qPrintable(trouble.cut.join(u'|')));
+        QVERIFY2(trouble.overlaps.isEmpty(), qPrintable(trouble.overlaps.join(u'|')));
         CloseWindow();
     }
 };
@@ -118,6 +123,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The program's own font, which the layout is measured in.
     SetUpApplication();
+    if (!InstallTestLanguage()) {
+        return 1;
+    }
     TestStatsScreen test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Statistics window from a small fixture history: its figures, charts and table, the
 // empty states, the CSV bytes it exports, and Clear History asking first with No as default.
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QChartView>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +18,8 @@
 #include "FindChild.h"
 #include "HistoryRaw.h"
 #include "ModalScript.h"
+#include "core/history/HistoryCsv.h"
+#include "ui/StatsChart.h"
 #include "ui/StatsWin.h"
 
 namespace {
@@ -73,24 +71,21 @@ QString Tip(QTableView& table, int row, int column) {
     return table.model()->index(row, column).data(Qt::ToolTipRole).toString();
 }
 
-// The legend entries a chart shows, by series name.
-QStringList Legend(QChartView& view) {
+// The legend entries a chart shows, by line name.
+QStringList Legend(const StatsChart& chart) {
     QStringList names;
-    for (QLegendMarker* marker : view.chart()->legend()->markers()) {
-        if (marker->isVisible()) {
-            names << marker->label();
-        }
+    for (const StatsChart::Line& line : chart.Drawn().lines) {
+        names << line.name;
     }
     return names;
 }
 
-QBarCategoryAxis* BinAxis(QChartView& view) {
-    for (QAbstractAxis* axis : view.chart()->axes(Qt::Horizontal)) {
-        if (auto* bins = qobject_cast<QBarCategoryAxis*>(axis)) {
-            return bins;
-        }
+QStringList Texts(const std::vector<StatsChart::Tick>& ticks) {
+    QStringList texts;
+    for (const StatsChart::Tick& tick : ticks) {
+        texts << tick.text;
     }
-    return nullptr;
+    return texts;
 }
 
 }  // namespace
@@ -150,14 +145,37 @@ private slots:
                  QStringLiteral("Standard deviation"));
 
         window.show();
-        auto* histogram = Child<QChartView>(window, "StatHistogram");
-        auto* trend = Child<QChartView>(window, "StatTrend");
-        QVERIFY(histogram->isVisible() && trend->isVisible());
+        auto* histogram = Child<StatsChart>(window, "StatHistogram");
+        auto* trend = Child<StatsChart>(window, "StatTrend");
+        auto* weeks = Child<StatsChart>(window, "StatWeeks");
+        QVERIFY(histogram->isVisible() && trend->isVisible() && weeks->isVisible());
         QCOMPARE(histogram->accessibleName(), QStringLiteral("Histogram of stopped times"));
-        QVERIFY(!histogram->accessibleDescription().isEmpty());
+        // The bars' counts in words: 25 and 28 share a bar.
+        QVERIFY2(histogram->accessibleDescription().contains(QStringLiteral("0:00.25: 2")),
+                 qPrintable(histogram->accessibleDescription()));
         QVERIFY2(trend->accessibleDescription().contains(QStringLiteral("0:00.34")),
                  qPrintable(trend->accessibleDescription()));
-        QCOMPARE(trend->chart()->series().size(), 2);
+        QCOMPARE(trend->Drawn().lines.size(), 2);
+        // A screen reader meets each chart as a chart, with its name and what it shows.
+        for (StatsChart* chart : {histogram, trend, weeks}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chart);
+            QVERIFY(read != nullptr);
+            QCOMPARE(read->role(), QAccessible::Chart);
+            QVERIFY(!read->text(QAccessible::Name).isEmpty());
+            QCOMPARE(read->text(QAccessible::Description), chart->accessibleDescription());
+        }
+        // Yesterday's median 0:00.555 (51, 60) and today's 0:00.265 (22, 25, 28, 44), each day
+        // with a new best; two days are too few to leave one above the axis.
+        QCOMPARE(weeks->accessibleName(), QStringLiteral("Median time of each day"));
+        QCOMPARE(Texts(weeks->Drawn().xTicks), (QStringList{"31 May", "1 Jun"}));
+        QCOMPARE(weeks->Drawn().marks.size(), 2);
+        QVERIFY(weeks->Drawn().note.isEmpty());
+        QVERIFY2(weeks->accessibleDescription().contains(
+                     QStringLiteral("fastest 0:00.27 on 1 Jun, slowest 0:00.56 on 31 May")),
+                 qPrintable(weeks->accessibleDescription()));
+        QVERIFY2(weeks->accessibleDescription().contains(
+                     QStringLiteral("new bests were set on 31 May, 1 Jun")),
+                 qPrintable(weeks->accessibleDescription()));
         QVERIFY(!Child<QLabel>(window, "StatNote")->isVisible());
 
         auto* table = Child<QTableView>(window, "StatTable");
@@ -206,7 +224,7 @@ private slots:
         }
         stops.sort();
         QCOMPARE(stops, (QStringList{"CmdClear", "CmdExport", "CmdOK", "StatHistogram", "StatTable",
-                                     "StatTrend"}));
+                                     "StatTrend", "StatWeeks"}));
     }
 
     void tableFetchesOlderGamesAsItScrolls() {
@@ -235,12 +253,7 @@ private slots:
              GameRecord::Stop(100, PressInput::Mouse, PressTiming::EventStamp, 0,
                               At(6, 1, 9, 2))}));
         StatsWin window(*store, nullptr, Services());
-        QStringList labels;
-        for (QAbstractAxis* axis : Child<QChartView>(window, "StatTrend")->chart()->axes()) {
-            if (auto* times = qobject_cast<QCategoryAxis*>(axis)) {
-                labels = times->categoriesLabels();
-            }
-        }
+        const QStringList labels = Texts(Child<StatsChart>(window, "StatTrend")->Drawn().yTicks);
         QVERIFY(!labels.isEmpty());
         // Steps of 1:40.00 from 0, so the top line lies past 5:27.67.
         QCOMPARE(labels.last(), QStringLiteral("6:40.00"));
@@ -266,45 +279,61 @@ private slots:
         QVERIFY(store->Append(games));
         StatsWin window(*store, nullptr, Services());
         window.show();
-        auto* trend = Child<QChartView>(window, "StatTrend");
-        QCOMPARE(Legend(*trend), legend);
-        QCOMPARE(trend->chart()->series().size(), legend.size());
+        QCOMPARE(Legend(*Child<StatsChart>(window, "StatTrend")), legend);
     }
 
-    // Level wherever each bar has room for its label, upright only where it has not.
-    void histogramLabelsLieLevelWhenTheyFit_data() {
-        QTest::addColumn<int>("width");  // of the window; 0: its smallest
-        QTest::addColumn<bool>("level");
-        QTest::newRow("a wide window") << 1600 << true;
-        QTest::newRow("the smallest window") << 0 << false;
+    // Never a row of elided labels: as many as fit, the overflow bar's always among them.
+    void histogramLabelsStayReadable_data() {
+        QTest::addColumn<int>("width");   // of the window; 0: its smallest, -1: as it opens
+        QTest::addColumn<int>("fewest");  // labels drawn
+        QTest::newRow("a wide window") << 2400 << 7;
+        QTest::newRow("as it opens") << -1 << 3;
+        QTest::newRow("the smallest window") << 0 << 2;
     }
-    void histogramLabelsLieLevelWhenTheyFit() {
+    void histogramLabelsStayReadable() {
         QFETCH(int, width);
-        QFETCH(bool, level);
+        QFETCH(int, fewest);
+        // 13 bars of 0:00.05 and the overflow bar.
         std::vector<GameRecord> games;
-        for (int i = 0; i < 60; ++i) {
-            games.push_back(GameRecord::Stop(static_cast<Ticks>(20 + (i * 7) % 40),
-                                             PressInput::Mouse, PressTiming::EventStamp, 0,
-                                             At(6, 1, 9, 0) + i));
+        for (int i = 0; i < 80; ++i) {
+            const int ticks = i == 0 ? 14 : i == 79 ? 900 : 30 + (i - 1) * 7 % 27;
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(ticks), PressInput::Mouse,
+                                             PressTiming::EventStamp, 0, At(6, 1, 9, 0) + i));
         }
         QVERIFY(store->Append(games));
         StatsWin window(*store, nullptr, Services());
-        window.resize(width == 0 ? window.minimumSize() : QSize(width, window.height()));
+        if (width != -1) {
+            window.resize(width == 0 ? window.minimumSize() : QSize(width, window.height()));
+        }
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* view = Child<QChartView>(window, "StatHistogram");
-        QBarCategoryAxis* bins = BinAxis(*view);
-        QVERIFY(bins != nullptr);
-        QVERIFY2(bins->count() >= 8, qPrintable(bins->categories().join(' ')));
-        QTRY_COMPARE(bins->labelsAngle(), level ? 0 : -90);
-        if (level) {
-            // Each label fits the width of its bar.
-            const QFontMetrics metrics(bins->labelsFont());
-            const qreal room = view->chart()->plotArea().width() / bins->count();
-            for (const QString& label : bins->categories()) {
-                QVERIFY2(metrics.horizontalAdvance(label) < room, qPrintable(label));
-            }
+        auto* histogram = Child<StatsChart>(window, "StatHistogram");
+        const QStringList labels = Texts(histogram->Drawn().xTicks);
+        QCOMPARE(labels.size(), 14);
+        QCOMPARE(labels.last(), QStringLiteral("0:00.75+"));
+        QVERIFY(histogram->Drawn().lastBarApart);
+        const QStringList drawn = histogram->DrawnXLabels();
+        QVERIFY2(drawn.size() >= fewest, qPrintable(drawn.join(' ')));
+        QCOMPARE(drawn.last(), labels.last());
+    }
+
+    // One slow game among quick ones: the time axis stops short of it and the chart says so.
+    void oneSlowStopDoesNotFlattenTheTrend() {
+        std::vector<GameRecord> games;
+        for (int i = 0; i < 20; ++i) {
+            games.push_back(GameRecord::Stop(static_cast<Ticks>(i == 10 ? 3000 : 25 + i % 6),
+                                             PressInput::Mouse, PressTiming::EventStamp, 0,
+                                             At(6, 1, 9, i)));
         }
+        QVERIFY(store->Append(games));
+        StatsWin window(*store, nullptr, Services());
+        auto* trend = Child<StatsChart>(window, "StatTrend");
+        QVERIFY2(trend->Drawn().yHigh <= 40, qPrintable(QString::number(trend->Drawn().yHigh)));
+        QVERIFY2(trend->Drawn().note.startsWith(QStringLiteral("1 stop slower than")),
+                 qPrintable(trend->Drawn().note));
+        QVERIFY(trend->accessibleDescription().contains(trend->Drawn().note));
+        // The slow time is still told in words.
+        QVERIFY(trend->accessibleDescription().contains(QStringLiteral("0:30.00")));
     }
 
     void noGamesSaysSoInsteadOfCharts() {
@@ -313,7 +342,7 @@ private slots:
         QVERIFY(Child<QLabel>(window, "StatNote")->isVisible());
         QVERIFY2(Text(window, "StatNote").startsWith(QStringLiteral("No games yet.")),
                  qPrintable(Text(window, "StatNote")));
-        QVERIFY(!Child<QChartView>(window, "StatHistogram")->isVisible());
+        QVERIFY(!Child<StatsChart>(window, "StatHistogram")->isVisible());
         QVERIFY(!Child<QTableView>(window, "StatTable")->isVisible());
         QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("0"));
         QCOMPARE(Text(window, "StatFouls"), QStringLiteral("0"));
@@ -329,7 +358,8 @@ private slots:
         window.show();
         QCOMPARE(Text(window, "StatFouls"), QStringLiteral("2 (100.0 %)"));
         QVERIFY(Child<QLabel>(window, "StatChartsNote")->isVisible());
-        QVERIFY(!Child<QChartView>(window, "StatTrend")->isVisible());
+        QVERIFY(!Child<StatsChart>(window, "StatTrend")->isVisible());
+        QVERIFY(!Child<StatsChart>(window, "StatWeeks")->isVisible());
         QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 2);
     }
 
@@ -349,6 +379,10 @@ private slots:
     void aHistoryReadButNotWrittenShowsItsFiguresAndWhy() {
         QVERIFY(store->Append(Fixture()));
         store.reset();
+        // Its own times may be longer than this version can show.
+        QVERIFY(InsertPastConstraints(dir->filePath(QLatin1String(kHistoryFileName)),
+                                      QString::number(At(6, 1, 9, 6)) +
+                                          ", 'stop', 40000, 'mouse', 'event_stamp', 0, 'flushed'"));
         {
             RawHistory raw(dir->filePath(QLatin1String(kHistoryFileName)));
             QVERIFY(raw.Exec("PRAGMA user_version = 99"));
@@ -359,6 +393,10 @@ private slots:
         window.show();
         QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
         QCOMPARE(Child<QTableView>(window, "StatTable")->model()->rowCount(), 8);
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("0:00.22"));
+        QVERIFY(Child<QLabel>(window, "StatLeftOut")->isVisible());
+        QVERIFY2(Text(window, "StatLeftOut").startsWith(QStringLiteral("One game")),
+                 qPrintable(Text(window, "StatLeftOut")));
         QVERIFY(Child<QLabel>(window, "StatReadOnly")->isVisible());
         QVERIFY2(Text(window, "StatReadOnly").contains(QStringLiteral("newer version")),
                  qPrintable(Text(window, "StatReadOnly")));
@@ -371,6 +409,38 @@ private slots:
         StatsWin window(*store, nullptr, Services());
         window.show();
         QVERIFY(!Child<QLabel>(window, "StatReadOnly")->isVisible());
+        QVERIFY(!Child<QLabel>(window, "StatLeftOut")->isVisible());
+    }
+
+    // Times this version cannot show, among good games: the window opens with the good games'
+    // figures, table and export, and says how many it left out.
+    void rowsThisVersionCannotShowAreCountedAndLeftOut() {
+        QVERIFY(store->Append(Fixture()));
+        store.reset();
+        const QString path = dir->filePath(QLatin1String(kHistoryFileName));
+        for (const char* ticks : {"40000", "'abc'", "1e30", "NULL"}) {
+            QVERIFY(InsertPastConstraints(
+                path, QStringLiteral("%1, 'stop', %2, 'mouse', 'event_stamp', 0, 'flushed'")
+                          .arg(At(6, 1, 9, 6))
+                          .arg(QLatin1String(ticks))));
+        }
+        store = std::make_unique<HistoryStore>(dir->path());
+        QVERIFY(store->IsOpen() && !store->Damaged());
+        StatsWin window(*store, nullptr, Services());
+        window.show();
+        QCOMPARE(Text(window, "StatPlayed"), QStringLiteral("8"));
+        QCOMPARE(Text(window, "StatBest"), QStringLiteral("0:00.22"));
+        QCOMPARE(Text(window, "StatMean"), QStringLiteral("0:00.38"));
+        QVERIFY(Child<QLabel>(window, "StatLeftOut")->isVisible());
+        QVERIFY2(Text(window, "StatLeftOut").startsWith(QStringLiteral("4 games")),
+                 qPrintable(Text(window, "StatLeftOut")));
+        auto* table = Child<QTableView>(window, "StatTable");
+        QCOMPARE(table->model()->rowCount(), 8);
+        QCOMPARE(Cell(*table, 0, 1), QStringLiteral("Stop"));
+        QCOMPARE(Cell(*table, 0, 2), QStringLiteral("0:00.44"));
+        chosen = dir->filePath("out.csv");
+        QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
+        QCOMPARE(ReadBytes(chosen), GamesCsv(Fixture()));
     }
 
     void exportWritesTheFixtureAsCsv() {

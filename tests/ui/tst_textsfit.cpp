@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameFakes.h"
+#include "ScreenTexts.h"
 #include "core/game/GameRules.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
@@ -65,7 +66,10 @@ class TestTextsFit : public QObject {
     QFont desktopFont;
 
 private slots:
-    void initTestCase() { desktopFont = QApplication::font(); }
+    void initTestCase() {
+        QVERIFY2(InstallTestLanguage(), qPrintable(TestLanguage()));
+        desktopFont = QApplication::font();
+    }
     void cleanup() { QApplication::setFont(desktopFont); }
 
     void everyFixedTextFitsItsControl_data() {
@@ -97,14 +101,14 @@ private slots:
         BestTimesTable table;
         MemoryTimesFile file(table);
         FakeRandom random;
-        ZaprWin win(table, file, random);
+        ZaprWin win(file, random);
         HowTo howTo;
-        ZaprAboutW about([] {}, [](const std::string&) {});
+        ZaprAboutW about([] {}, [](const std::string&) { return true; });
         // The longest place sentence: tenth.
         table.times.fill(0);
         table.times[kPlaces] = 100;
-        HiEntry entry(table, file, 99);
-        HiTable hallOfFame(table, file);
+        HiEntry entry(file, 99);
+        HiTable hallOfFame(file);
 
         auto button = [](QWidget& window, const char* name) {
             auto* b = window.findChild<QPushButton*>(QString::fromLatin1(name));
@@ -116,8 +120,8 @@ private slots:
         };
 
         auto* display = win.findChild<QLineEdit*>(QStringLiteral("TimerDisp"));
-        QStringList displayTexts{QString::fromLatin1(kIdleText), QString::fromLatin1(kFoulText),
-                                 QString::fromLatin1(kWellDoneText)};
+        QStringList displayTexts{DisplayText(kIdleText), DisplayText(kFoulText),
+                                 DisplayText(kWellDoneText)};
         // Every time the display can count to, measured in its font: only the widest matters.
         QString widest;
         for (int t = 0; t <= kMaxTicks; ++t) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ModalScript.h"
+#include "UnderWine.h"
 
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
@@ -216,6 +217,10 @@ private slots:
 
     // Even expanded to show its details, the box lies inside the available area.
     void messageBoxStaysOnTheScreen() {
+        if (UnderWine()) {
+            QSKIP(
+                "wine frames and places windows its own way on an X server with no window manager");
+        }
         QStringList lines;
         for (int i = 1; i <= 200; ++i) {
             lines << QStringLiteral("row %1 missing from index games_finished").arg(i);

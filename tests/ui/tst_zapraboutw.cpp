@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -18,11 +19,15 @@ const std::string kHomePage = "http://www.kestrova.com/index.html?zapr";
 struct Requests {
     int systemInfo = 0;
     std::vector<std::string> documents;
+    bool opens = true;  // whether the shell takes the document
 
     std::unique_ptr<ZaprAboutW> MakeDialog(QWidget* parent = nullptr) {
-        return std::make_unique<ZaprAboutW>(
-            [this] { ++systemInfo; }, [this](const std::string& d) { documents.push_back(d); },
-            parent);
+        return std::make_unique<ZaprAboutW>([this] { ++systemInfo; },
+                                            [this](const std::string& d) {
+                                                documents.push_back(d);
+                                                return opens;
+                                            },
+                                            parent);
     }
 };
 
@@ -282,6 +287,36 @@ private slots:
         }
         QCOMPARE(this->requests.documents,
                  std::vector<std::string>(static_cast<std::size_t>(requests), kHomePage));
+        QVERIFY(dialog->isVisible());
+    }
+
+    // A link that opens nothing says so, with the address the player can still go to; one
+    // that opens says nothing.
+    void aLinkThatCannotBeOpenedNamesTheAddress_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no program to open it") << false;
+    }
+    void aLinkThatCannotBeOpenedNamesTheAddress() {
+        QFETCH(bool, opens);
+        requests.opens = opens;
+        QStringList messages;
+        QString title;
+        ModalScript script{[&](QDialog& box) {
+            title = box.windowTitle();
+            messages << static_cast<QMessageBox&>(box).text();
+        }};
+        QTest::mouseClick(Link(), Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(requests.documents, std::vector<std::string>{kHomePage});
+        if (opens) {
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(script.handled + script.unexpected, 0);
+        } else {
+            QCOMPARE(messages,
+                     QStringList{"The home page could not be opened in a web browser.\n\n"
+                                 "Its address is http://www.kestrova.com/index.html?zapr"});
+            QCOMPARE(title, QStringLiteral("Zaprion"));
+        }
         QVERIFY(dialog->isVisible());
     }
 

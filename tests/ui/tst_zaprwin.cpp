@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ModalScript.h"
+#include "UnderWine.h"
 #include "WindowRig.h"
 #include "ui/ImageStore.h"
 
@@ -77,6 +78,10 @@ private slots:
     }
 
     void clientAreaOpensAtItsPlaceAndIgnoresResizing() {
+        if (UnderWine()) {
+            QSKIP(
+                "wine frames and places windows its own way on an X server with no window manager");
+        }
         QWidget* client = win->centralWidget();
         QCOMPARE(client->size(), QSize(329, 240));
         QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(360, 311));
@@ -196,6 +201,38 @@ private slots:
         QCOMPARE(games->at(1).input, PressInput::Mouse);
         QCOMPARE(games->at(1).reactionUs, std::nullopt);
         QCOMPARE(told, 0);
+    }
+
+    // Another copy saved better times while the name was typed: the history has the place
+    // the entry took in the file, where the Hall of Fame shows it, not the place at the press.
+    void historyRecordsThePlaceTheSaveGave() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        HistoryRecorder history(folder.path(), [](const HistoryNews&) {});
+        CloseWindow();
+        OpenWindow(nullptr, &history);
+        random.next = 0.0f;
+        Click();
+        Advance(250);
+        Advance(120);
+        ModalScript dialogs{[this](QDialog&) {
+                                for (const Ticks other : {Ticks{5}, Ticks{3}}) {
+                                    table.MakeRoom(1);
+                                    table.names[1] = "Other";
+                                    table.times[1] = other;
+                                }
+                            },
+                            [](QDialog&) {}};
+        Click();
+        QCOMPARE(dialogs.handled, 2);
+        QCOMPARE(table.times[3], Ticks{12});
+        QVERIFY(history.Flush());
+        HistoryStore store(folder.path(), HistoryStore::Check::None);
+        const auto games = store.AllGames();
+        QVERIFY(games.HasValue());
+        QCOMPARE(games->size(), std::size_t{1});
+        QCOMPARE(games->at(0).ticks, std::optional<Ticks>(12));
+        QCOMPARE(games->at(0).place, 3);
     }
 
     void clearTimesAnsweredNoKeepsTheTable() {

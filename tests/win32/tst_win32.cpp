@@ -304,7 +304,7 @@ TEST(StartProgram, ReportsAProgramThatCannotStart) {
 TEST(ShellOpen, HandsTheDocumentToTheShellWithANormalWindow) {
     TempFolder folder;
     const std::string program = CopyMarker(folder.File("opened.exe"));
-    platform::ShellOpen(program);
+    EXPECT_TRUE(platform::ShellOpen(program));
     const std::string record = WaitForRecord(program);
     ASSERT_FALSE(record.empty()) << "the shell started nothing";
     EXPECT_NE(record.find("show=1\n"), std::string::npos) << record;

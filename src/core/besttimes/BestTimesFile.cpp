@@ -2,7 +2,10 @@
 #include "core/besttimes/BestTimesFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include "core/shared/FileSafety.h"
 
@@ -11,6 +14,8 @@ namespace {
 constexpr int kLines = 2 * kPlaces;
 // More than 20 lines of the longest allowed length is never needed to decide.
 constexpr qint64 kMaxHead = kLines * static_cast<qint64>(kMaxLineLength + 2);
+// The pending file's lock is held only while it is read, or added to, and the table saved.
+constexpr int kPendingLockWaitMs = 1000;
 
 BestTimesTable Defaults() {
     BestTimesTable table;
@@ -18,7 +23,43 @@ BestTimesTable Defaults() {
     return table;
 }
 
+std::vector<TimesChange> AsChanges(const std::vector<PendingTime>& waiting) {
+    std::vector<TimesChange> changes;
+    changes.reserve(waiting.size());
+    for (const PendingTime& entry : waiting) {
+        changes.push_back({TimesChange::Entry, entry.name, entry.time, {}});
+    }
+    return changes;
+}
+
 }  // namespace
+
+int ApplyChanges(BestTimesTable& table, const std::vector<TimesChange>& changes) {
+    int place = 0;
+    for (const TimesChange& change : changes) {
+        place = 0;
+        switch (change.kind) {
+            case TimesChange::Entry:
+                place = table.FindPlace(change.time);
+                if (place > 0) {
+                    table.MakeRoom(place);
+                    table.names[place] = change.name;
+                    table.times[place] = change.time;
+                }
+                break;
+            case TimesChange::Reset:
+                table.ResetTimes();
+                break;
+            case TimesChange::Replace:
+                for (int i = 1; i <= kPlaces; ++i) {
+                    table.names[i] = change.table.names[i];
+                    table.times[i] = change.table.times[i];
+                }
+                break;
+        }
+    }
+    return place;
+}
 
 BestTimesFile::BestTimesFile(BestTimesTable& table, Report report, Result<QString> folder)
     : table_(table), report_(std::move(report)), known_(Defaults()) {
@@ -32,6 +73,10 @@ BestTimesFile::BestTimesFile(BestTimesTable& table, Report report, Result<QStrin
 QString BestTimesFile::Path() const {
     return folder_.isEmpty() ? QString()
                              : QDir(folder_).filePath(QLatin1String(kBestTimesFileName));
+}
+
+QString BestTimesFile::PendingPath() const {
+    return folder_.isEmpty() ? QString() : Path() + QLatin1String(kPendingTimesSuffix);
 }
 
 BestTimesFile::Current BestTimesFile::ReadCurrent() const {
@@ -58,11 +103,19 @@ BestTimesFile::Current BestTimesFile::ReadCurrent() const {
     return {State::Table, *decoded, {}};
 }
 
+std::vector<PendingTime> BestTimesFile::Waiting() const {
+    if (folder_.isEmpty() || KindOf(PendingPath()) == FileKind::Missing) {
+        return {};
+    }
+    Result<std::vector<PendingTime>> waiting = ReadPendingTimes(PendingPath());
+    return waiting ? *waiting : std::vector<PendingTime>{};
+}
+
 void BestTimesFile::LoadTimes() {
-    Show(Defaults());
+    Show(Defaults(), {});
     Reports reports;
     if (folder_.isEmpty()) {
-        reports.push_back({BestTimesReport::Kind::Failed, {}, noFolder_, {}, {}, true});
+        reports.push_back({BestTimesReport::Kind::Failed, {}, noFolder_, {}, {}, true, {}});
         Deliver(reports);
         return;
     }
@@ -79,11 +132,17 @@ void BestTimesFile::LoadTimes() {
     switch (current.state) {
         case State::Table:
             current.table.StoreIn(known_);
-            Show(known_);
-            return;
+            if (KindOf(PendingPath()) == FileKind::Missing) {
+                Show(known_, {});
+                return;
+            }
+            // Times an earlier run could not save are saved now.
+            Commit(std::nullopt, true, reports);
+            break;
         case State::Unreadable:
             reports.push_back(
-                {BestTimesReport::Kind::Failed, Path(), current.failure, {}, {}, true});
+                {BestTimesReport::Kind::Failed, Path(), current.failure, {}, {}, true, {}});
+            Show(known_, Waiting());
             break;
         case State::Missing:
         case State::NotRegular:
@@ -103,44 +162,59 @@ void BestTimesFile::Refresh() {
     if (current.state == State::Table) {
         current.table.StoreIn(known_);
     }
-    BestTimesTable shown = known_;
-    Apply(shown);
-    Show(shown);
+    Show(known_, Waiting());
 }
 
-TimesFile::Stored BestTimesFile::StoreEntry(const std::string& name, Ticks time) {
+StoredEntry BestTimesFile::StoreEntry(const std::string& name, Ticks time) {
     Reports reports;
-    const Stored stored = Commit(Change{Change::Entry, name, time, {}}, false, reports);
+    const StoredEntry stored =
+        Commit(TimesChange{TimesChange::Entry, name, time, {}}, false, reports);
     Deliver(reports);
     return stored;
 }
 
 bool BestTimesFile::ResetTimes() {
     Reports reports;
-    const bool saved = Commit(Change{Change::Reset, {}, 0, {}}, false, reports).saved;
+    const bool saved = Commit(TimesChange{TimesChange::Reset, {}, 0, {}}, false, reports).saved;
     Deliver(reports);
     return saved;
+}
+
+bool BestTimesFile::Retry() {
+    if (!HasUnsaved()) {
+        return true;
+    }
+    Reports reports;
+    Commit(std::nullopt, false, reports);
+    Deliver(reports);
+    return !HasUnsaved();
 }
 
 bool BestTimesFile::SaveTimes() {
     Reports reports;
-    const bool saved = Commit(Change{Change::Replace, {}, 0, table_}, false, reports).saved;
+    const bool saved =
+        Commit(TimesChange{TimesChange::Replace, {}, 0, table_}, false, reports).saved;
     Deliver(reports);
     return saved;
 }
 
-TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change, bool atStart,
-                                        Reports& reports) {
+StoredEntry BestTimesFile::Commit(std::optional<TimesChange> change, bool atStart,
+                                  Reports& reports) {
     if (change) {
+        // What a reset or a whole table replaces need not be made first.
+        if (change->kind != TimesChange::Entry) {
+            pending_.clear();
+        }
         pending_.push_back(std::move(*change));
     }
     BestTimesTable base = known_;
     const auto failed = [&](const Failure& failure) {
-        reports.push_back({BestTimesReport::Kind::Failed, Path(), failure, {}, {}, atStart});
-        BestTimesTable shown = base;
-        const int place = Apply(shown);
-        Show(shown);
-        return Stored{place, false};
+        lastFailure_ = failure;
+        const int place = Show(base, Waiting());
+        reports.push_back(
+            {BestTimesReport::Kind::Failed, Path(), failure, {}, {}, atStart, KeepBeside()});
+        Show(base, Waiting());
+        return StoredEntry{place, false};
     };
     if (folder_.isEmpty()) {
         return failed(noFolder_);
@@ -172,26 +246,97 @@ TimesFile::Stored BestTimesFile::Commit(std::optional<Change> change, bool atSta
                                    aside.Error(),
                                    current.failure,
                                    {},
-                                   atStart});
+                                   atStart,
+                                   {}});
                 return failed(aside.Error());
             }
-            reports.push_back(
-                {BestTimesReport::Kind::KeptAside, Path(), {}, current.failure, *aside, atStart});
+            reports.push_back({BestTimesReport::Kind::KeptAside,
+                               Path(),
+                               {},
+                               current.failure,
+                               *aside,
+                               atStart,
+                               {}});
             break;
         }
     }
 
+    // The waiting times are taken under their own lock as well, so that none is added
+    // between reading them and removing the file they were in.
+    std::optional<FileLock> pendingLock;
+    std::vector<PendingTime> waiting;
+    if (KindOf(PendingPath()) == FileKind::Missing) {
+        // Another copy has saved them.
+        kept_.clear();
+    } else {
+        pendingLock.emplace(PendingPath());
+        Result<std::vector<PendingTime>> read = pendingLock->Take(kPendingLockWaitMs)
+                                                    ? ReadPendingTimes(PendingPath())
+                                                    : Result<std::vector<PendingTime>>(Failure{});
+        if (read) {
+            waiting = *read;
+        } else {
+            // Left for a later save.
+            pendingLock.reset();
+        }
+    }
+
     BestTimesTable next = base;
-    const int place = Apply(next);
+    std::vector<TimesChange> changes = AsChanges(waiting);
+    changes.insert(changes.end(), pending_.begin(), pending_.end());
+    const int place = ApplyChanges(next, changes);
     const Result<void> written = WriteWhole(Path(), QByteArray::fromStdString(EncodeTable(next)));
     if (!written) {
+        pendingLock.reset();
         return failed(written.Error());
+    }
+    if (pendingLock) {
+        QFile::remove(PendingPath());
+        kept_.clear();
     }
     known_ = next;
     pending_.clear();
-    reports.push_back({BestTimesReport::Kind::Saved, Path(), {}, {}, {}, atStart});
-    Show(next);
+    reports.push_back({BestTimesReport::Kind::Saved, Path(), {}, {}, {}, atStart, {}});
+    Show(next, pendingLock ? std::vector<PendingTime>{} : Waiting());
     return {place, true};
+}
+
+QString BestTimesFile::KeepBeside() {
+    if (folder_.isEmpty() || pending_.empty()) {
+        return kept_.empty() ? QString() : PendingPath();
+    }
+    // A reset or a whole table waiting in memory would be made after times put in the file.
+    std::vector<PendingTime> entries;
+    for (const TimesChange& change : pending_) {
+        if (change.kind != TimesChange::Entry) {
+            return {};
+        }
+        entries.push_back({change.name, change.time});
+    }
+    FileLock lock(PendingPath());
+    if (!lock.Take(kPendingLockWaitMs) || !KeepPendingTimes(PendingPath(), entries)) {
+        return {};
+    }
+    kept_.insert(kept_.end(), entries.begin(), entries.end());
+    pending_.clear();
+    return PendingPath();
+}
+
+BestTimesFile::Unsaved BestTimesFile::UnsavedTimes() const {
+    Unsaved unsaved;
+    for (const TimesChange& change : pending_) {
+        if (change.kind == TimesChange::Entry) {
+            unsaved.inMemory.push_back({change.name, change.time});
+        }
+    }
+    const std::vector<PendingTime> waiting = Waiting();
+    for (const PendingTime& entry : kept_) {
+        if (std::find(waiting.begin(), waiting.end(), entry) != waiting.end()) {
+            unsaved.keptBeside.push_back(entry);
+        }
+    }
+    unsaved.failure = lastFailure_;
+    return unsaved;
 }
 
 void BestTimesFile::Deliver(const Reports& reports) {
@@ -209,36 +354,14 @@ void BestTimesFile::Deliver(const Reports& reports) {
     }
 }
 
-int BestTimesFile::Apply(BestTimesTable& table) const {
-    int place = 0;
-    for (const Change& change : pending_) {
-        place = 0;
-        switch (change.kind) {
-            case Change::Entry:
-                place = table.FindPlace(change.time);
-                if (place > 0) {
-                    table.MakeRoom(place);
-                    table.names[place] = change.name;
-                    table.times[place] = change.time;
-                }
-                break;
-            case Change::Reset:
-                table.ResetTimes();
-                break;
-            case Change::Replace:
-                for (int i = 1; i <= kPlaces; ++i) {
-                    table.names[i] = change.table.names[i];
-                    table.times[i] = change.table.times[i];
-                }
-                break;
-        }
+int BestTimesFile::Show(const BestTimesTable& base, const std::vector<PendingTime>& waiting) {
+    BestTimesTable shown = base;
+    std::vector<TimesChange> changes = AsChanges(waiting);
+    changes.insert(changes.end(), pending_.begin(), pending_.end());
+    const int place = ApplyChanges(shown, changes);
+    for (int i = 1; i <= kPlaces; ++i) {
+        table_.names[i] = shown.names[i];
+        table_.times[i] = shown.times[i];
     }
     return place;
-}
-
-void BestTimesFile::Show(const BestTimesTable& table) {
-    for (int i = 1; i <= kPlaces; ++i) {
-        table_.names[i] = table.names[i];
-        table_.times[i] = table.times[i];
-    }
 }

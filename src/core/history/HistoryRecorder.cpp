@@ -67,6 +67,7 @@ void HistoryRecorder::Stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    interrupt_.Interrupt();
     wake_.notify_all();
     worker_->wait();
 }
@@ -75,6 +76,14 @@ void HistoryRecorder::Record(const GameRecord& game) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(game);
+    }
+    wake_.notify_one();
+}
+
+void HistoryRecorder::Read(std::function<Answer(HistoryStore&)> read) {
+    {
+        std::lock_guard lock(mutex_);
+        reads_.push_back(std::move(read));
     }
     wake_.notify_one();
 }
@@ -103,10 +112,14 @@ void HistoryRecorder::Work() {
         ReportOnOwnThread(news);
     };
     std::unique_ptr<HistoryStore> store;
-    // Each opening tells what it found wrong with the file.
+    // Each opening tells what it found wrong with the file; once stopping, there is no time
+    // for a check, only for the games.
     auto open = [&] {
         store.reset();
-        store = std::make_unique<HistoryStore>(folder_, HistoryStore::Check::Integrity);
+        const bool stopping = interrupt_.Interrupted();
+        store = std::make_unique<HistoryStore>(
+            folder_, stopping ? HistoryStore::Check::None : HistoryStore::Check::Integrity,
+            &interrupt_);
         if (store->Damaged()) {
             report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
@@ -115,7 +128,8 @@ void HistoryRecorder::Work() {
         if (told) {
             return;
         }
-        if (store->ReadOnly()) {
+        // A full disk may have room again for the next game: that is no read-only history.
+        if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
             report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
         } else {
             report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
@@ -124,8 +138,14 @@ void HistoryRecorder::Work() {
     open();
     if (!store->IsOpen()) {
         reportFailure(store->Opened().Error());
-    } else if (store->ReadOnly()) {
+    } else if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
         reportFailure({});
+    }
+    // Told once a run, at the start: the rows stay, and every figure leaves them out.
+    if (store->RowsLeftOut() > 0) {
+        HistoryNews news{HistoryNews::Kind::RowsLeftOut, store->Path(), {}, {}, {}};
+        news.rowsLeftOut = store->RowsLeftOut();
+        ReportOnOwnThread(news);
     }
     AddPending(*store);
 
@@ -134,6 +154,9 @@ void HistoryRecorder::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const bool stop = stopping_;
+        // The reads asked for so far wait for this round's games: each for those before it.
+        std::vector<std::function<Answer(HistoryStore&)>> reads;
+        reads.swap(reads_);
         unwritten.insert(unwritten.end(), queue_.begin(), queue_.end());
         queue_.clear();
         if (!unwritten.empty()) {
@@ -158,13 +181,24 @@ void HistoryRecorder::Work() {
             }
             lock.lock();
         }
+        if (!reads.empty() && !stop) {
+            lock.unlock();
+            for (const auto& read : reads) {
+                Answer answer = read(*store);
+                if (answer) {
+                    // Queued to this object's thread; dropped if the recorder is gone by then.
+                    QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+                }
+            }
+            lock.lock();
+        }
         writing_ = false;
-        if (queue_.empty()) {
+        if (queue_.empty() && reads_.empty()) {
             idle_.notify_all();
             if (stop) {
                 break;
             }
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !reads_.empty(); });
         }
     }
     lock.unlock();

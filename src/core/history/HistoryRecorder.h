@@ -25,12 +25,15 @@ struct HistoryNews {
         Damaged,      // the file was found damaged on opening; `damaged` says what became of it
         NotRecorded,  // games could not be written; they are tried again with the next one
         ReadOnly,     // the file is read but not written: games are not recorded
+        RowsLeftOut,  // rows this version cannot show stay in the file, out of every figure
     };
     Kind kind = Kind::NotRecorded;
     QString path;
     std::optional<DamagedHistory> damaged;
     std::optional<ReadOnlyHistory> readOnly;
     std::optional<Failure> failure;
+    // RowsLeftOut: how many.
+    qint64 rowsLeftOut = 0;
 };
 
 class HistoryRecorder : public QObject {
@@ -39,13 +42,14 @@ public:
 
     // The worker opens and checks folder/history.sqlite at once. `report` runs on the thread
     // that constructs the recorder (the GUI thread), from its event loop: for a damaged file,
-    // a history that cannot be written, and once when games cannot be written (again only
-    // after a write succeeded).
+    // rows left out, a history that cannot be written, and once when games cannot be written
+    // (again only after a write succeeded).
     HistoryRecorder(const QString& folder, Report report, QObject* parent = nullptr);
     // Stop().
     ~HistoryRecorder() override;
 
     // Writes what is still queued, then stops the worker; Record() is not called after it.
+    // A start-up check still running is given up: the file stays as it is.
     // Games the history does not take within a few seconds are kept in history.sqlite.pending,
     // added at the next start; what cannot be kept there either is Unsaved() afterwards.
     void Stop();
@@ -65,6 +69,13 @@ public:
 
     QString Folder() const { return folder_; }
 
+    // Runs `read` on the worker, with its connection, once every game recorded before this
+    // call has been written or has failed to be; what it returns then runs on the recorder's
+    // thread from its event loop. Never waits here. A read still waiting when the recorder
+    // stops is dropped, and so is its answer once the recorder is gone.
+    using Answer = std::function<void()>;
+    void Read(std::function<Answer(HistoryStore& store)> read);
+
 private:
     void Work();
     void ReportOnOwnThread(const HistoryNews& news);
@@ -77,8 +88,12 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::vector<GameRecord> queue_;
+    // Reads waiting for the games queued before them.
+    std::vector<std::function<Answer(HistoryStore&)>> reads_;
     bool writing_ = false;
     bool stopping_ = false;
+    // Gives up the start-up check when the program ends.
+    CheckInterrupt interrupt_;
 
     std::unique_ptr<QThread> worker_;
     // Written by the worker before it ends, read after Stop() has waited for it.

@@ -27,6 +27,7 @@ HistoryFigures ComputeFigures(const HistoryAggregates& a) {
     figures.fouls = a.fouls;
     figures.games = figures.stops + a.fouls;
     figures.todayStops = a.todayStops;
+    figures.leftOut = a.leftOut;
     if (figures.games > 0) {
         figures.foulShare = static_cast<double>(a.fouls) / static_cast<double>(figures.games);
     }
@@ -226,4 +227,79 @@ SpreadFigures SpreadOf(const SpreadAggregates& a) {
         }
     }
     return figures;
+}
+
+std::vector<DayMedian> DailyMedians(const std::vector<DayTimes>& days) {
+    std::vector<DayMedian> medians;
+    std::optional<Ticks> best;
+    for (const DayTimes& day : days) {
+        qint64 n = 0;
+        for (const TimeCount& time : day.times) {
+            n += time.count;
+        }
+        if (n == 0) {
+            continue;
+        }
+        const Ticks fastest = day.times.front().ticks;
+        DayMedian median;
+        median.day = day.day;
+        median.median = (*StopAt(day.times, (n - 1) / 2) + *StopAt(day.times, n / 2)) / 2.0;
+        median.newBest = !best || fastest < *best;
+        if (median.newBest) {
+            best = fastest;
+        }
+        medians.push_back(median);
+    }
+    return medians;
+}
+
+std::vector<OffsetSpan> OffsetSpans(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs) {
+    std::vector<OffsetSpan> spans;
+    if (fromUtcMs >= toUtcMs) {
+        return spans;
+    }
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromUtcMs, QTimeZone::utc());
+    OffsetSpan span{fromUtcMs, toUtcMs, zone.offsetFromUtc(from)};
+    // Transitions are asked for just after `from`, since the one at `from` is already counted.
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(toUtcMs - 1, QTimeZone::utc());
+    for (const QTimeZone::OffsetData& change : zone.transitions(from.addMSecs(1), to)) {
+        if (change.offsetFromUtc == span.offsetSeconds) {
+            continue;
+        }
+        span.toUtcMs = change.atUtc.toMSecsSinceEpoch();
+        spans.push_back(span);
+        span = {span.toUtcMs, toUtcMs, change.offsetFromUtc};
+    }
+    spans.push_back(span);
+    return spans;
+}
+
+std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes) {
+    qint64 n = 0;
+    for (const TimeCount& time : stopTimes) {
+        n += time.count;
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    const int lowerQuartile = *StopAt(stopTimes, (n - 1) / 4);
+    const int upperQuartile = *StopAt(stopTimes, 3 * (n - 1) / 4);
+    return static_cast<Ticks>(
+        std::min<int>(kMaxTicks, upperQuartile + (3 * (upperQuartile - lowerQuartile) + 1) / 2));
+}
+
+std::optional<Ticks> UpperFence(std::vector<Ticks> times) {
+    if (static_cast<int>(times.size()) < kFewestForFence) {
+        return std::nullopt;
+    }
+    std::sort(times.begin(), times.end());
+    std::vector<TimeCount> grouped;
+    for (const Ticks time : times) {
+        if (!grouped.empty() && grouped.back().ticks == time) {
+            ++grouped.back().count;
+        } else {
+            grouped.push_back({time, 1});
+        }
+    }
+    return UpperFence(grouped);
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The statistics of the game history: pure functions on what the store's aggregate queries
-// return, so that no figure needs every game loaded.
+// The statistics of the game history: pure functions on what the store's walk through the games
+// gathers (see GamesTally), so that no figure needs every game held.
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -41,6 +42,14 @@ struct TimeCount {
     qint64 count = 0;
 
     bool operator==(const TimeCount&) const = default;
+};
+
+// One local day's stopped times, each once, fastest first, with its count.
+struct DayTimes {
+    QDate day;
+    std::vector<TimeCount> times;
+
+    bool operator==(const DayTimes&) const = default;
 };
 
 // One set of stops (all of them, one input's, one part of the day's) as the store reads it, in
@@ -93,6 +102,10 @@ struct HistoryAggregates {
     SpreadAggregates all;
     std::vector<SpreadAggregates> inputs;
     std::vector<SpreadAggregates> parts;
+    // Each local day that has stops, oldest first.
+    std::vector<DayTimes> days;
+    // Rows this version cannot show (values out of range, unknown words), in none of the above.
+    qint64 leftOut = 0;
 
     bool operator==(const HistoryAggregates&) const = default;
 };
@@ -161,6 +174,8 @@ struct HistoryFigures {
     std::optional<AverageFigure> currentLong;
     std::optional<AverageFigure> bestShort;
     std::optional<AverageFigure> bestLong;
+    // Rows of the history left out of every figure: this version cannot show them.
+    qint64 leftOut = 0;
 };
 
 HistoryFigures ComputeFigures(const HistoryAggregates& aggregates);
@@ -182,6 +197,13 @@ struct HistogramBins {
 // bar, so a few distracted games do not flatten the rest.
 HistogramBins ChooseHistogramBins(const std::vector<TimeCount>& stopTimes);
 
+// Tukey's upper fence as the histogram takes it, rounded up; none without stops.
+std::optional<Ticks> UpperFence(const std::vector<TimeCount>& stopTimes);
+// The same for times in any order, for a chart that must not let one slow stop flatten the rest;
+// none for fewer than kFewestForFence times, whose quartiles say little.
+inline constexpr int kFewestForFence = 8;
+std::optional<Ticks> UpperFence(std::vector<Ticks> times);
+
 struct Histogram {
     HistogramBins bins;
     // bins.count entries, and one more with overflow.
@@ -198,26 +220,6 @@ std::vector<std::optional<double>> MovingAverage(const std::vector<Ticks>& value
 // 1, 2 or 5 x 10^k: the smallest at least `rough` (at least 1).
 int RoundStep(double rough);
 
-// One local day with stops: its median (in the series' unit) and whether a stop faster than
-// every earlier day's best was made that day.
-struct DayFigure {
-    QDate day;
-    qint64 stops = 0;
-    double median = 0;
-    bool newBest = false;
-
-    bool operator==(const DayFigure&) const = default;
-};
-
-// Every day with stops, oldest first, in one unit: milliseconds where every day's every stop
-// was measured, else hundredths.
-struct DaySeries {
-    TimeUnit unit = TimeUnit::Hundredths;
-    std::vector<DayFigure> days;
-
-    bool operator==(const DaySeries&) const = default;
-};
-
 // Milliseconds since the epoch, from `from` included to `to` excluded.
 struct TimeRange {
     qint64 fromUtcMs = 0;
@@ -229,3 +231,32 @@ struct TimeRange {
 // The calendar day that holds `moment`, in the time zone `moment` is given in (the local time
 // for QDateTime::currentDateTime()), which may be 23 or 25 hours long.
 TimeRange DayOf(const QDateTime& moment);
+
+// What the chart over the weeks shows for one day that has stops.
+struct DayMedian {
+    QDate day;
+    // In ticks.
+    double median = 0;
+    // A stop that day was faster than every stop on the days before it (the first day's best
+    // is one).
+    bool newBest = false;
+
+    bool operator==(const DayMedian&) const = default;
+};
+
+// Days in order, each once; days with no stops are left out.
+std::vector<DayMedian> DailyMedians(const std::vector<DayTimes>& days);
+
+// A stretch of time over which `zone` keeps one offset from UTC, so that a query turns its
+// moments into local days with one addition.
+struct OffsetSpan {
+    qint64 fromUtcMs = 0;
+    qint64 toUtcMs = 0;
+    int offsetSeconds = 0;
+
+    bool operator==(const OffsetSpan&) const = default;
+};
+
+// The spans that cover [fromUtcMs, toUtcMs), split at each change of `zone`'s offset
+// (daylight saving, a new rule), in order.
+std::vector<OffsetSpan> OffsetSpans(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs);

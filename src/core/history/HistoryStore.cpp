@@ -3,16 +3,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <initializer_list>
-#include <limits>
+#include <iterator>
 #include <utility>
 
+#include "core/history/GamesTally.h"
 #include "core/shared/FileSafety.h"
 
 namespace {
@@ -23,6 +29,12 @@ constexpr int kSqliteNotADatabase = 26;
 // ... and for a file another connection holds.
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+
+// The latest moment a finished game may carry: the end of year 9999, the last a date of four
+// digits can show.
+constexpr qint64 kLatestFinishUtcMs = 253402300799999;
+// Virtual machine steps between two looks at the interrupt flag: well under a millisecond.
+constexpr int kInterruptCheckSteps = 1000;
 
 // Version 1's table; later steps change it with ALTER TABLE, so that a file of any earlier
 // version takes the same path.
@@ -43,19 +55,14 @@ const char kAddOnset[] =
     "ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'flushed'"
     " CHECK (onset IN ('flushed', 'presented', 'drawn'))";
 
-// By time within the stops: the grouped times every order statistic and the histogram come
-// from. By finish within each outcome: the latest stops and today's. By finish alone: the
-// table of recent games and the export.
-const char* const kCreateIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS games_by_outcome_ticks ON games (outcome, ticks)",
-    "CREATE INDEX IF NOT EXISTS games_by_outcome_finish ON games (outcome, finished_utc)",
-    "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
-};
+// By finish: the one ordered walk every figure comes from, the table of recent games, today's
+// games and the export.
+const char kCreateIndex[] = "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)";
 
-// Version 3: the reaction as measured, in microseconds (older games have none), the local
-// time's offset when the game finished (older games take this zone's, once, on the upgrade),
-// and the average of 5 and of 12 that ends at each game, kept as the sum of the times the
-// average keeps (the latest games order them; none for too few games or two fouls).
+// Version 3: the reaction as measured, in microseconds (older games have none), and the local
+// time's offset from UTC when the game finished (older games take this zone's, once, on the
+// upgrade). The figures come from one walk in order of finish now, so the indexes by outcome
+// that version 1 made go: each one slowed every write and the start-up check.
 const char* const kAddMeasured[] = {
     "ALTER TABLE games ADD COLUMN reaction_us INTEGER"
     " CHECK (reaction_us IS NULL OR (outcome = 'stop' AND reaction_us >= 0))",
@@ -63,29 +70,14 @@ const char* const kAddMeasured[] = {
     " CHECK (utc_offset_s BETWEEN -64800 AND 64800)",
     "UPDATE games SET utc_offset_s = CAST(strftime('%s', finished_utc / 1000, 'unixepoch',"
     " 'localtime') AS INTEGER) - finished_utc / 1000",
-    "ALTER TABLE games ADD COLUMN kept5 INTEGER",
-    "ALTER TABLE games ADD COLUMN kept12 INTEGER",
-    // Each local day's figures, kept as games are added: a day's median needs its own walk.
-    "CREATE TABLE IF NOT EXISTS days (day INTEGER PRIMARY KEY, stops INTEGER NOT NULL,"
-    " best_ticks INTEGER, median_ticks REAL, median_us REAL)",
-    "CREATE INDEX IF NOT EXISTS games_by_outcome_reaction ON games (outcome, reaction_us)",
-    "CREATE INDEX IF NOT EXISTS games_by_input_ticks ON games (outcome, input, ticks)",
-    "CREATE INDEX IF NOT EXISTS games_by_input_reaction ON games (outcome, input, reaction_us)",
-    "CREATE INDEX IF NOT EXISTS games_by_part_ticks ON games"
-    " (outcome, (finished_utc / 1000 + utc_offset_s) % 86400 / 21600, ticks)",
-    "CREATE INDEX IF NOT EXISTS games_by_part_reaction ON games"
-    " (outcome, (finished_utc / 1000 + utc_offset_s) % 86400 / 21600, reaction_us)",
-    "CREATE INDEX IF NOT EXISTS games_by_kept5 ON games (kept5)",
-    "CREATE INDEX IF NOT EXISTS games_by_kept12 ON games (kept12)",
+    "DROP INDEX IF EXISTS games_by_outcome_ticks",
+    "DROP INDEX IF EXISTS games_by_outcome_finish",
 };
 
-// The local day and the part of the day (0 night, 1 morning, 2 afternoon, 3 evening) a game
-// counts in; the same expressions as the indexes, so that the indexes serve them.
-const char kLocalDay[] = "(finished_utc / 1000 + utc_offset_s) / 86400";
-const char kDayPart[] = "(finished_utc / 1000 + utc_offset_s) % 86400 / 21600";
-
-// The stops every figure counts.
-const char kStopRows[] = "outcome = 'stop'";
+// A file from before version 3 read as it is: no measured reactions, and this zone's offsets.
+const char kOffsetBefore3[] =
+    "CAST(strftime('%s', finished_utc / 1000, 'unixepoch', 'localtime') AS INTEGER) - "
+    "finished_utc / 1000";
 
 const char kGameColumns[] =
     "id, finished_utc, outcome, ticks, input, timing, place, onset, reaction_us, utc_offset_s";
@@ -99,6 +91,54 @@ bool IsDamage(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+// The connection's own SQLite handle, for what Qt's driver does not offer.
+sqlite3* Handle(const QSqlDatabase& db) {
+    if (!db.isValid() || db.driver() == nullptr) {
+        return nullptr;
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// SQLite says "disk I/O error" for most writes a full disk refuses; the system's own error
+// behind it tells.
+bool IsDiskFull(const QSqlError& error, sqlite3* handle) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok) {
+        return false;
+    }
+    if (code == SQLITE_FULL) {
+        return true;
+    }
+    if ((code != SQLITE_IOERR && code != SQLITE_CANTOPEN) || handle == nullptr) {
+        return false;
+    }
+#ifdef ZAPRION_SQLITE_DIRECT
+    const int system = sqlite3_system_errno(handle);
+    return system == ENOSPC || system == EDQUOT || system == EFBIG;
+#else
+    return false;
+#endif
+}
+
+int StopWhenAsked(void* interrupt) {
+    return static_cast<const CheckInterrupt*>(interrupt)->Interrupted() ? 1 : 0;
+}
+
+// A word of the given kinds, quoted for SQL; the names are our own plain words.
+template <class Kind>
+QString WordsOf(std::initializer_list<Kind> kinds, QString (*name)(Kind)) {
+    QStringList quoted;
+    for (const Kind kind : kinds) {
+        quoted << QLatin1Char('\'') + name(kind) + QLatin1Char('\'');
+    }
+    return quoted.join(QStringLiteral(", "));
 }
 
 bool IsBusy(const QSqlError& error) {
@@ -167,7 +207,6 @@ public:
 
     QSqlQuery& query() { return query_; }
     QSqlError error() const { return query_.lastError(); }
-    bool prepared() const { return prepared_; }
 
 private:
     QSqlQuery query_;
@@ -212,9 +251,35 @@ private:
 
 }  // namespace
 
-HistoryStore::HistoryStore(const QString& folder, Check check)
+void CheckInterrupt::Interrupt() {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+#ifdef ZAPRION_SQLITE_DIRECT
+    if (watched_ != nullptr) {
+        sqlite3_interrupt(watched_);
+    }
+#endif
+}
+
+bool CheckInterrupt::Interrupted() const {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
+}
+
+void CheckInterrupt::Watch(sqlite3* connection) {
+    std::lock_guard lock(mutex_);
+    watched_ = connection;
+}
+
+void CheckInterrupt::Unwatch() {
+    std::lock_guard lock(mutex_);
+    watched_ = nullptr;
+}
+
+HistoryStore::HistoryStore(const QString& folder, Check check, CheckInterrupt* interrupt)
     : path_(QDir(folder).filePath(QLatin1String(kHistoryFileName))),
-      connectionName_(NextConnectionName()) {
+      connectionName_(NextConnectionName()),
+      interrupt_(interrupt) {
     opened_ = Open(folder, check);
     if (!opened_) {
         Disconnect();
@@ -226,7 +291,11 @@ HistoryStore::~HistoryStore() {
 }
 
 Failure HistoryStore::Failed(Failure::Step step, const QSqlError& error) const {
-    return Failed(step, Reason(error));
+    Failure failure = Failed(step, Reason(error));
+    if (IsDiskFull(error, Handle(db_))) {
+        failure.cause = Failure::Cause::DiskFull;
+    }
+    return failure;
 }
 
 Failure HistoryStore::Failed(Failure::Step step, const QString& reason) const {
@@ -241,6 +310,14 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
     const FileKind kind = KindOf(path_);
     if (kind != FileKind::Missing && kind != FileKind::Regular) {
         return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
+    }
+    // SQLite opens these by name beside the file, following a link just the same.
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        const QString companion = path_ + QLatin1String(suffix);
+        const FileKind companionKind = KindOf(companion);
+        if (companionKind != FileKind::Missing && companionKind != FileKind::Regular) {
+            return Failure{Failure::Step::CheckKind, companion, KindName(companion)};
+        }
     }
     if (kind == FileKind::Regular) {
         QFile probe(path_);
@@ -283,7 +360,89 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
             }
         }
     }
-    return PrepareSchema();
+    if (Result<void> prepared = PrepareSchema(); !prepared) {
+        return prepared;
+    }
+    // A later version's rows are its own to judge; a file of this version is told about.
+    if (check == Check::Integrity && !readOnly_) {
+        const Result<qint64> leftOut = CountLeftOut();
+        if (!leftOut) {
+            return leftOut.Error();
+        }
+        rowsLeftOut_ = *leftOut;
+    }
+    return {};
+}
+
+bool HistoryStore::WatchInterrupt(bool on) {
+#ifndef ZAPRION_SQLITE_DIRECT
+    // Without the driver's own library at hand (the Windows build), the check runs to its end.
+    return !on || interrupt_ == nullptr || !interrupt_->Interrupted();
+#endif
+    sqlite3* handle = Handle(db_);
+    if (interrupt_ == nullptr || handle == nullptr) {
+        return true;
+    }
+    if (!on) {
+        interrupt_->Unwatch();
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        return true;
+    }
+    interrupt_->Watch(handle);
+    // SQLite's interrupt reaches only a statement already running; the progress handler
+    // catches one that was about to start.
+    sqlite3_progress_handler(handle, kInterruptCheckSteps, StopWhenAsked, interrupt_);
+    return !interrupt_->Interrupted();
+}
+
+QString HistoryStore::Readable() const {
+    const QString inputs =
+        WordsOf({PressInput::Mouse, PressInput::Space, PressInput::Enter}, &InputName);
+    const QString timings = WordsOf({PressTiming::EventStamp, PressTiming::Arrival}, &TimingName);
+    const QString onsets =
+        WordsOf({OnsetSource::Flushed, OnsetSource::Presented, OnsetSource::Drawn}, &OnsetName);
+    // typeof() first: SQLite compares a text or a real with a number without complaint.
+    QString readable =
+        QStringLiteral(
+            "typeof(finished_utc) = 'integer' AND finished_utc BETWEEN 0 AND %1"
+            " AND input IN (%2) AND timing IN (%3) AND typeof(place) = 'integer'"
+            " AND ((outcome = '%4' AND typeof(ticks) = 'integer' AND ticks BETWEEN 0 AND %5"
+            " AND place BETWEEN 0 AND %6) OR (outcome = '%7' AND ticks IS NULL AND place = 0))")
+            .arg(kLatestFinishUtcMs)
+            .arg(inputs, timings, OutcomeName(GameOutcome::Stop))
+            .arg(kMaxTicks)
+            .arg(kPlaces)
+            .arg(OutcomeName(GameOutcome::Foul));
+    if (version_ >= 2) {
+        readable += QStringLiteral(" AND onset IN (%1)").arg(onsets);
+    }
+    if (version_ >= 3) {
+        readable += QStringLiteral(
+                        " AND (reaction_us IS NULL OR (typeof(reaction_us) = 'integer' AND"
+                        " reaction_us >= 0 AND outcome = '%1')) AND typeof(utc_offset_s) ="
+                        " 'integer' AND utc_offset_s BETWEEN %2 AND %3")
+                        .arg(OutcomeName(GameOutcome::Stop))
+                        .arg(-kMaxUtcOffsetS)
+                        .arg(kMaxUtcOffsetS);
+    }
+    // NULL in any column makes the whole NULL; IS 1 makes that false.
+    return QStringLiteral("((%1) IS 1)").arg(readable);
+}
+
+Result<qint64> HistoryStore::CountLeftOut() {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    const bool counted =
+        WatchInterrupt(true) &&
+        query.exec(QStringLiteral("SELECT COUNT(*) FROM games WHERE NOT %1").arg(Readable())) &&
+        query.next();
+    WatchInterrupt(false);
+    if (!counted) {
+        return query.lastError().isValid()
+                   ? Failed(Failure::Step::Read, query.lastError())
+                   : Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+    }
+    return query.value(0).toLongLong();
 }
 
 Result<void> HistoryStore::Connect() {
@@ -319,15 +478,36 @@ Result<QString> HistoryStore::Damage() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     QString firstProblem;
+    // A row that breaks a CHECK or NOT NULL constraint is a row, not a damaged file: the check
+    // leaves CHECK constraints alone while this is on, and names NOT NULL ones as such.
+    const auto constraintsChecked = [this](bool on) {
+        QSqlQuery(db_).exec(
+            QStringLiteral("PRAGMA ignore_check_constraints = %1").arg(on ? "OFF" : "ON"));
+    };
+    constraintsChecked(false);
+    if (!WatchInterrupt(true)) {
+        WatchInterrupt(false);
+        constraintsChecked(true);
+        return Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+    }
     if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
         while (query.next()) {
             const QString row = query.value(0).toString();
-            if (row != QLatin1String("ok") && firstProblem.isEmpty()) {
+            const bool constraint = row.startsWith(QLatin1String("NULL value in ")) ||
+                                    row.startsWith(QLatin1String("CHECK constraint failed"));
+            if (row != QLatin1String("ok") && !constraint && firstProblem.isEmpty()) {
                 firstProblem = row;
             }
         }
     }
+    WatchInterrupt(false);
+    constraintsChecked(true);
     if (query.lastError().isValid()) {
+        // A full disk has no room for what SQLite reads through; reading goes on without it,
+        // unchecked.
+        if (IsDiskFull(query.lastError(), Handle(db_))) {
+            return QString();
+        }
         if (IsDamage(query.lastError())) {
             return Reason(query.lastError());
         }
@@ -381,9 +561,13 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         return query.value(0).toInt();
     };
     int found = version();
-    // A WAL file in a folder this user may not write: SQLite cannot make the shared memory
-    // file it reads through, and reads it as a file nobody changes instead.
-    if (found < 0 && readOnly_ && !unchanging_) {
+    // A WAL file in a folder this user may not write, or on a full disk: SQLite cannot make
+    // the shared memory file it reads through, and reads it as a file nobody changes instead.
+    const bool diskFull = found < 0 && IsDiskFull(query.lastError(), Handle(db_));
+    if (found < 0 && (readOnly_ || diskFull) && !unchanging_) {
+        if (!readOnly_) {
+            readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::DiskFull, 0, QString()};
+        }
         unchanging_ = true;
         query = QSqlQuery();
         Disconnect();
@@ -426,10 +610,8 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         bool done = true;
         // Version 0: a new file, or the table from before versions were kept.
         if (found < 1) {
-            done = query.exec(QString::fromLatin1(kCreateTable));
-            for (const char* index : kCreateIndexes) {
-                done = done && query.exec(QString::fromLatin1(index));
-            }
+            done = query.exec(QString::fromLatin1(kCreateTable)) &&
+                   query.exec(QString::fromLatin1(kCreateIndex));
         }
         if (found < 2) {
             done = done && query.exec(QString::fromLatin1(kAddOnset));
@@ -437,12 +619,6 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         if (found < 3) {
             for (const char* step : kAddMeasured) {
                 done = done && query.exec(QString::fromLatin1(step));
-            }
-            if (done) {
-                version_ = 3;
-                if (Result<void> derived = UpdateDerived(GamesCursor{}, {}, AllDays()); !derived) {
-                    return derived;
-                }
             }
         }
         done = done &&
@@ -459,205 +635,14 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
 }
 
 QString HistoryStore::GameColumns() const {
-    // A file read as it is, from before the onset, the measured reaction and the local time
-    // were kept.
-    const QString offset = QStringLiteral(
-        "CAST(strftime('%s', finished_utc / 1000, 'unixepoch', 'localtime') AS INTEGER) - "
-        "finished_utc / 1000");
     if (version_ >= 3) {
         return QString::fromLatin1(kGameColumns);
     }
+    // A file read as it is, from before the onset, the measured reaction and the offset were
+    // kept.
     return QStringLiteral("id, finished_utc, outcome, ticks, input, timing, place, %1, NULL, %2")
-        .arg(version_ >= 2 ? QStringLiteral("onset") : QStringLiteral("'flushed'"), offset);
-}
-
-std::vector<qint64> HistoryStore::AllDays() {
-    std::vector<qint64> days;
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT DISTINCT %1 FROM games WHERE %2")
-                       .arg(QLatin1String(kLocalDay), QLatin1String(kStopRows)))) {
-        while (query.next()) {
-            days.push_back(query.value(0).toLongLong());
-        }
-    }
-    return days;
-}
-
-Result<void> HistoryStore::UpdateDerived(GamesCursor from, const std::vector<qint64>& added,
-                                         const std::vector<qint64>& days) {
-    const auto fail = [this](const QSqlError& error) {
-        return Failed(Failure::Step::Write, error);
-    };
-    // The games before `from` that its windows reach back to, then every game from it on.
-    Statement before(db_, QStringLiteral("SELECT outcome, ticks FROM games WHERE (finished_utc, "
-                                         "id) < (:finished, :id) AND (outcome = 'foul' OR %1) "
-                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count")
-                              .arg(QLatin1String(kStopRows)));
-    if (!before.Run({{":finished", from.finishedUtcMs},
-                     {":id", from.id},
-                     {":count", kLongAverageCount - 1}})) {
-        return fail(before.error());
-    }
-    std::vector<std::optional<Ticks>> window;
-    while (before.query().next()) {
-        window.insert(
-            window.begin(),
-            before.query().value(0).toString() == OutcomeName(GameOutcome::Foul)
-                ? std::nullopt
-                : std::optional<Ticks>(static_cast<Ticks>(before.query().value(1).toInt())));
-    }
-    Statement after(db_, QStringLiteral("SELECT id, outcome, ticks, kept5, kept12 FROM games "
-                                        "WHERE (finished_utc, id) >= (:finished, :id) AND "
-                                        "(outcome = 'foul' OR %1) ORDER BY finished_utc, id")
-                             .arg(QLatin1String(kStopRows)));
-    if (!after.Run({{":finished", from.finishedUtcMs}, {":id", from.id}})) {
-        return fail(after.error());
-    }
-    struct Change {
-        qint64 id;
-        QVariant kept5;
-        QVariant kept12;
-    };
-    std::vector<Change> changes;
-    const auto kept = [&window](int count) {
-        const std::optional<int> sum = KeptSum(window, count);
-        return sum ? QVariant(*sum) : QVariant(QMetaType::fromType<int>());
-    };
-    // Past the last game added, a window holds none of them after kLongAverageCount - 1 games.
-    std::size_t toSee = added.size();
-    int beyond = kLongAverageCount - 1;
-    while ((added.empty() || toSee > 0 || beyond-- > 0) && after.query().next()) {
-        const QSqlQuery& row = after.query();
-        if (std::find(added.begin(), added.end(), row.value(0).toLongLong()) != added.end()) {
-            --toSee;
-            beyond = kLongAverageCount - 1;
-        }
-        window.push_back(row.value(1).toString() == OutcomeName(GameOutcome::Foul)
-                             ? std::nullopt
-                             : std::optional<Ticks>(static_cast<Ticks>(row.value(2).toInt())));
-        if (window.size() > static_cast<std::size_t>(kLongAverageCount)) {
-            window.erase(window.begin());
-        }
-        const QVariant kept5 = kept(kShortAverageCount);
-        const QVariant kept12 = kept(kLongAverageCount);
-        if (kept5 != row.value(3) || kept12 != row.value(4) ||
-            kept5.isNull() != row.value(3).isNull() || kept12.isNull() != row.value(4).isNull()) {
-            changes.push_back({row.value(0).toLongLong(), kept5, kept12});
-        }
-    }
-    if (after.error().isValid()) {
-        return fail(after.error());
-    }
-    after.query().finish();
-    Statement update(db_, QStringLiteral("UPDATE games SET kept5 = :kept5, kept12 = :kept12 "
-                                         "WHERE id = :id"));
-    for (const Change& change : changes) {
-        if (!update.Run(
-                {{":kept5", change.kept5}, {":kept12", change.kept12}, {":id", change.id}})) {
-            return fail(update.error());
-        }
-    }
-
-    // Each day's row again from its games.
-    // A day's games lie within its UTC day widened by the furthest offset: the index by finish
-    // finds them.
-    const QString inDay = QStringLiteral(
-                              "%1 AND finished_utc BETWEEN (:day * 86400 - %3) * 1000 AND "
-                              "((:day + 1) * 86400 + %3) * 1000 AND %2 = :day")
-                              .arg(QLatin1String(kStopRows), QLatin1String(kLocalDay))
-                              .arg(kMaxUtcOffsetS);
-    Statement count(db_, QStringLiteral("SELECT COUNT(*), COUNT(reaction_us), MIN(ticks) FROM "
-                                        "games WHERE %1")
-                             .arg(inDay));
-    Statement forget(db_, QStringLiteral("DELETE FROM days WHERE day = :day"));
-    Statement keep(db_, QStringLiteral("INSERT OR REPLACE INTO days (day, stops, best_ticks, "
-                                       "median_ticks, median_us) VALUES (:day, :stops, :best, "
-                                       ":medianTicks, :medianUs)"));
-    for (const qint64 day : days) {
-        if (!count.Run({{":day", day}}) || !count.query().next()) {
-            return fail(count.error());
-        }
-        const qint64 stops = count.query().value(0).toLongLong();
-        const qint64 measured = count.query().value(1).toLongLong();
-        const QVariant best = count.query().value(2);
-        count.query().finish();
-        if (stops == 0) {
-            if (!forget.Run({{":day", day}})) {
-                return fail(forget.error());
-            }
-            continue;
-        }
-        const auto median = [&](const char* column) -> Result<double> {
-            const Result<std::optional<qint64>> low =
-                ValueAt(inDay, column, (stops - 1) / 2, {{":day", day}}, stops);
-            const Result<std::optional<qint64>> high =
-                ValueAt(inDay, column, stops / 2, {{":day", day}}, stops);
-            if (!low) {
-                return low.Error();
-            }
-            if (!high) {
-                return high.Error();
-            }
-            return (static_cast<double>(low->value_or(0)) +
-                    static_cast<double>(high->value_or(0))) /
-                   2.0;
-        };
-        const Result<double> medianTicks = median("ticks");
-        if (!medianTicks) {
-            return medianTicks.Error();
-        }
-        QVariant medianUs(QMetaType::fromType<double>());
-        if (measured == stops) {
-            const Result<double> us = median("reaction_us");
-            if (!us) {
-                return us.Error();
-            }
-            medianUs = *us;
-        }
-        if (!keep.Run({{":day", day},
-                       {":stops", stops},
-                       {":best", best},
-                       {":medianTicks", *medianTicks},
-                       {":medianUs", medianUs}})) {
-            return fail(keep.error());
-        }
-    }
-    return {};
-}
-
-Result<std::optional<qint64>> HistoryStore::ValueAt(
-    const QString& where, const char* column, qint64 position,
-    std::initializer_list<std::pair<const char*, QVariant>> values, qint64 n) {
-    if (n < 0) {
-        Statement count(db_, QStringLiteral("SELECT COUNT(%1) FROM games WHERE %2")
-                                 .arg(QLatin1String(column), where));
-        if (!count.Run(values) || !count.query().next()) {
-            return Failed(Failure::Step::Read, count.error());
-        }
-        n = count.query().value(0).toLongLong();
-    }
-    // From whichever end is nearer: the index is walked up to the position.
-    if (position < 0 || position >= n) {
-        return std::optional<qint64>();
-    }
-    const bool fromTop = position > n / 2;
-    Statement at(db_, QStringLiteral("SELECT %1 FROM games WHERE %2 AND %1 IS NOT NULL ORDER BY "
-                                     "%1 %3 LIMIT 1 OFFSET :position")
-                          .arg(QLatin1String(column), where,
-                               fromTop ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    std::vector<std::pair<const char*, QVariant>> all(values);
-    if (!at.prepared()) {
-        return Failed(Failure::Step::Read, at.error());
-    }
-    for (const auto& [name, value] : all) {
-        at.query().bindValue(QString::fromLatin1(name), value);
-    }
-    at.query().bindValue(QStringLiteral(":position"), fromTop ? n - 1 - position : position);
-    if (!at.query().exec() || !at.query().next()) {
-        return Failed(Failure::Step::Read, at.error());
-    }
-    return std::optional<qint64>(at.query().value(0).toLongLong());
+        .arg(version_ >= 2 ? QStringLiteral("onset") : QStringLiteral("'flushed'"),
+             QLatin1String(kOffsetBefore3));
 }
 
 Result<void> HistoryStore::Writable() const {
@@ -665,9 +650,18 @@ Result<void> HistoryStore::Writable() const {
         return opened_;
     }
     if (readOnly_) {
-        return Failed(Failure::Step::Write, readOnly_->why == ReadOnlyHistory::Why::NewerVersion
-                                                ? QStringLiteral("a newer version wrote it")
-                                                : readOnly_->reason);
+        switch (readOnly_->why) {
+            case ReadOnlyHistory::Why::NewerVersion:
+                return Failed(Failure::Step::Write, QStringLiteral("a newer version wrote it"));
+            case ReadOnlyHistory::Why::DiskFull: {
+                Failure full = Failed(Failure::Step::Write, QStringLiteral("the disk is full"));
+                full.cause = Failure::Cause::DiskFull;
+                return full;
+            }
+            case ReadOnlyHistory::Why::NotWritable:
+                break;
+        }
+        return Failed(Failure::Step::Write, readOnly_->reason);
     }
     return {};
 }
@@ -713,9 +707,6 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
                           .arg(columns, values)
                     : QStringLiteral("INSERT INTO games (%1) VALUES (%2)").arg(columns, values);
     Statement insert(db_, insertSql);
-    std::optional<GamesCursor> first;
-    std::vector<qint64> addedIds;
-    std::vector<qint64> days;
     for (const GameRecord& game : games) {
         if (!insert.Run({{":finished", game.finishedUtcMs},
                          {":outcome", OutcomeName(game.outcome)},
@@ -729,25 +720,6 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
                          {":offset", game.utcOffsetS}})) {
             return Failed(Failure::Step::Write, insert.error());
         }
-        if (insert.query().numRowsAffected() < 1) {
-            continue;
-        }
-        const GamesCursor added{game.finishedUtcMs, insert.query().lastInsertId().toLongLong()};
-        addedIds.push_back(added.id);
-        if (!first ||
-            std::pair(added.finishedUtcMs, added.id) < std::pair(first->finishedUtcMs, first->id)) {
-            first = added;
-        }
-        if (game.outcome == GameOutcome::Stop) {
-            days.push_back(LocalDayOf(game));
-        }
-    }
-    if (first) {
-        std::sort(days.begin(), days.end());
-        days.erase(std::unique(days.begin(), days.end()), days.end());
-        if (Result<void> derived = UpdateDerived(*first, addedIds, days); !derived) {
-            return derived;
-        }
     }
     if (!transaction->Commit()) {
         return Failed(Failure::Step::Write, transaction->error());
@@ -759,291 +731,111 @@ Result<void> HistoryStore::Clear() {
     if (Result<void> writable = Writable(); !writable) {
         return writable;
     }
-    Transaction transaction(db_, "BEGIN IMMEDIATE");
     QSqlQuery query(db_);
-    if (!transaction.begun()) {
-        return Failed(Failure::Step::Write, transaction.error());
-    }
-    if (!query.exec(QStringLiteral("DELETE FROM games")) ||
-        !query.exec(QStringLiteral("DELETE FROM days"))) {
+    if (!query.exec(QStringLiteral("DELETE FROM games"))) {
         return Failed(Failure::Step::Write, query.lastError());
     }
+    return {};
+}
+
+Result<void> HistoryStore::Walk(GamesTally& tally) {
+    if (!opened_) {
+        return opened_.Error();
+    }
+    // One snapshot of the file, whatever another copy of the game appends meanwhile.
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return Failed(Failure::Step::Read, transaction.error());
+    }
+    // Plain numbers in each column, so that a row costs no words to compare; the order of
+    // finish comes from its index, and ties from the ids it holds.
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, finished_utc, outcome = '%2', ticks, %3, CASE input WHEN '%4' THEN 0 "
+            "WHEN '%5' THEN 1 ELSE 2 END, %6 FROM games ORDER BY finished_utc, id")
+            .arg(Readable(), OutcomeName(GameOutcome::Stop),
+                 version_ >= 3 ? QStringLiteral("reaction_us") : QStringLiteral("NULL"),
+                 InputName(PressInput::Mouse), InputName(PressInput::Space),
+                 version_ >= 3 ? QStringLiteral("utc_offset_s") : QLatin1String(kOffsetBefore3));
+    const auto take = [&tally](bool readable, qint64 finished, bool stop, qint64 ticks,
+                               std::optional<qint64> reaction, int input, qint64 offset) {
+        if (!readable) {
+            tally.LeftOut();
+            return;
+        }
+        TalliedGame game;
+        game.finishedUtcMs = finished;
+        if (stop) {
+            game.ticks = static_cast<Ticks>(ticks);
+            game.reactionUs = reaction;
+        }
+        game.input = static_cast<PressInput>(input);
+        game.utcOffsetS = static_cast<int>(offset);
+        tally.Add(game);
+    };
+#ifdef ZAPRION_SQLITE_DIRECT
+    // A hundred thousand rows: SQLite's own calls cost a tenth of Qt's values for each.
+    if (sqlite3* handle = Handle(db_)) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement,
+                               nullptr) != SQLITE_OK) {
+            return Failed(Failure::Step::Read, QString::fromUtf8(sqlite3_errmsg(handle)));
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            take(sqlite3_column_int(statement, 0) != 0, sqlite3_column_int64(statement, 1),
+                 sqlite3_column_int(statement, 2) != 0, sqlite3_column_int64(statement, 3),
+                 sqlite3_column_type(statement, 4) == SQLITE_NULL
+                     ? std::nullopt
+                     : std::optional<qint64>(sqlite3_column_int64(statement, 4)),
+                 sqlite3_column_int(statement, 5), sqlite3_column_int64(statement, 6));
+        }
+        sqlite3_finalize(statement);
+        if (step != SQLITE_DONE) {
+            return Failed(Failure::Step::Read, QString::fromUtf8(sqlite3_errstr(step)));
+        }
+        if (!transaction.Commit()) {
+            return Failed(Failure::Step::Read, transaction.error());
+        }
+        return {};
+    }
+#endif
+    Statement rows(db_, sql);
+    if (!rows.Run()) {
+        return Failed(Failure::Step::Read, rows.error());
+    }
+    while (rows.query().next()) {
+        const QSqlQuery& row = rows.query();
+        take(
+            row.value(0).toBool(), row.value(1).toLongLong(), row.value(2).toBool(),
+            row.value(3).toLongLong(),
+            row.value(4).isNull() ? std::nullopt : std::optional<qint64>(row.value(4).toLongLong()),
+            row.value(5).toInt(), row.value(6).toLongLong());
+    }
+    if (rows.error().isValid()) {
+        return Failed(Failure::Step::Read, rows.error());
+    }
     if (!transaction.Commit()) {
-        return Failed(Failure::Step::Write, transaction.error());
+        return Failed(Failure::Step::Read, transaction.error());
     }
     return {};
 }
 
 Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
-    if (!opened_) {
-        return opened_.Error();
+    GamesTally tally(DayOf(now), now.timeZone());
+    if (Result<void> walked = Walk(tally); !walked) {
+        return walked.Error();
     }
-    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
-    // One snapshot of the file, whatever another copy of the game appends meanwhile.
-    Transaction transaction(db_, "BEGIN");
-    if (!transaction.begun()) {
-        return fail(transaction.error());
-    }
-    const QString stop = OutcomeName(GameOutcome::Stop);
-    HistoryAggregates a;
-
-    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE outcome = :foul"));
-    if (!fouls.Run({{":foul", OutcomeName(GameOutcome::Foul)}}) || !fouls.query().next()) {
-        return fail(fouls.error());
-    }
-    a.fouls = fouls.query().value(0).toLongLong();
-
-    // Walks the (outcome, ticks) index in order: no sort, one row per distinct time.
-    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE outcome = :stop "
-                                        "GROUP BY ticks ORDER BY ticks"));
-    if (!times.Run({{":stop", stop}})) {
-        return fail(times.error());
-    }
-    while (times.query().next()) {
-        a.stopTimes.push_back({static_cast<Ticks>(times.query().value(0).toInt()),
-                               times.query().value(1).toLongLong()});
-    }
-    if (times.error().isValid()) {
-        return fail(times.error());
-    }
-
-    const TimeRange today = DayOf(now);
-    Statement daily(db_, QStringLiteral("SELECT COUNT(*), SUM(ticks) FROM games WHERE outcome = "
-                                        ":stop AND finished_utc >= :from AND finished_utc < :to"));
-    if (!daily.Run({{":stop", stop}, {":from", today.fromUtcMs}, {":to", today.toUtcMs}}) ||
-        !daily.query().next()) {
-        return fail(daily.error());
-    }
-    a.todayStops = daily.query().value(0).toLongLong();
-    a.todayTickSum = daily.query().value(1).toLongLong();
-
-    Statement latest(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop "
-                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count"));
-    if (!latest.Run({{":stop", stop}, {":count", kTrendLength}})) {
-        return fail(latest.error());
-    }
-    while (latest.query().next()) {
-        a.lastStops.push_back(static_cast<Ticks>(latest.query().value(0).toInt()));
-    }
-    if (latest.error().isValid()) {
-        return fail(latest.error());
-    }
-    std::reverse(a.lastStops.begin(), a.lastStops.end());
-
-    Statement lastGames(db_, QStringLiteral("SELECT outcome, ticks FROM games WHERE outcome = "
-                                            "'foul' OR %1 ORDER BY finished_utc DESC, id DESC "
-                                            "LIMIT :count")
-                                 .arg(QLatin1String(kStopRows)));
-    if (!lastGames.Run({{":count", kLongAverageCount}})) {
-        return fail(lastGames.error());
-    }
-    while (lastGames.query().next()) {
-        const bool foul = lastGames.query().value(0).toString() == OutcomeName(GameOutcome::Foul);
-        a.lastGames.insert(
-            a.lastGames.begin(),
-            foul ? std::nullopt
-                 : std::optional<Ticks>(static_cast<Ticks>(lastGames.query().value(1).toInt())));
-    }
-    if (lastGames.error().isValid()) {
-        return fail(lastGames.error());
-    }
-
-    if (version_ >= 3) {
-        for (const auto& [column, best] :
-             {std::pair("kept5", &a.bestShort), std::pair("kept12", &a.bestLong)}) {
-            // The first time that average was reached.
-            Statement kept(db_, QStringLiteral("SELECT %1, MIN(finished_utc) FROM games WHERE %1 = "
-                                               "(SELECT MIN(%1) FROM games)")
-                                    .arg(QLatin1String(column)));
-            if (!kept.Run()) {
-                return fail(kept.error());
-            }
-            if (kept.query().next() && !kept.query().value(0).isNull()) {
-                *best = BestAverageAggregate{kept.query().value(0).toInt(),
-                                             kept.query().value(1).toLongLong()};
-            }
-        }
-    }
-
-    const Result<SpreadAggregates> all = Spread(QStringLiteral("1"), {}, false);
-    if (!all) {
-        return all.Error();
-    }
-    a.all = *all;
-    for (const PressInput input : {PressInput::Mouse, PressInput::Space, PressInput::Enter}) {
-        const Result<SpreadAggregates> spread =
-            Spread(QStringLiteral("input = :input"), {{":input", InputName(input)}}, true);
-        if (!spread) {
-            return spread.Error();
-        }
-        a.inputs.push_back(*spread);
-    }
-    // Files from before the local time was kept: this zone's, as their export gives it.
-    const QString dayPart = version_ >= 3
-                                ? QString::fromLatin1(kDayPart)
-                                : QStringLiteral(
-                                      "CAST(strftime('%H', finished_utc / 1000, 'unixepoch', "
-                                      "'localtime') AS INTEGER) / 6");
-    for (int part = 0; part < kDayPartCount; ++part) {
-        const Result<SpreadAggregates> spread =
-            Spread(QStringLiteral("%1 = :part").arg(dayPart), {{":part", part}}, true);
-        if (!spread) {
-            return spread.Error();
-        }
-        a.parts.push_back(*spread);
-    }
-
-    if (!transaction.Commit()) {
-        return fail(transaction.error());
-    }
-    return a;
+    return tally.Finish();
 }
 
-Result<SpreadAggregates> HistoryStore::Spread(
-    const QString& condition, std::initializer_list<std::pair<const char*, QVariant>> values,
-    bool group) {
-    const QString where = QStringLiteral("%1 AND %2").arg(QLatin1String(kStopRows), condition);
-    // Each count from its own index alone: COUNT(reaction_us) beside COUNT(*) would read every
-    // row.
-    const auto countOf = [&](const QString& extra) -> Result<qint64> {
-        Statement count(db_,
-                        QStringLiteral("SELECT COUNT(*) FROM games WHERE %1%2").arg(where, extra));
-        if (!count.Run(values) || !count.query().next()) {
-            return Failed(Failure::Step::Read, count.error());
-        }
-        return count.query().value(0).toLongLong();
-    };
-    const Result<qint64> stops = countOf(QString());
-    if (!stops) {
-        return stops.Error();
+Result<std::vector<DayTimes>> HistoryStore::StopsByDay(const QTimeZone& zone) {
+    GamesTally tally({}, zone);
+    if (Result<void> walked = Walk(tally); !walked) {
+        return walked.Error();
     }
-    SpreadAggregates spread;
-    spread.stops = *stops;
-    const qint64 n = spread.stops;
-    if (n == 0 || (group && n < kFewestInGroup)) {
-        return spread;
-    }
-    qint64 measuredCount = 0;
-    if (version_ >= 3) {
-        const Result<qint64> measured = countOf(QStringLiteral(" AND reaction_us IS NOT NULL"));
-        if (!measured) {
-            return measured.Error();
-        }
-        measuredCount = *measured;
-    }
-    const bool inMs = measuredCount == n;
-    spread.unit = inMs ? TimeUnit::Milliseconds : TimeUnit::Hundredths;
-    const char* column = inMs ? "reaction_us" : "ticks";
-    const auto at = [&](qint64 position) -> Result<std::optional<double>> {
-        const Result<std::optional<qint64>> value = ValueAt(where, column, position, values, n);
-        if (!value) {
-            return value.Error();
-        }
-        return *value ? std::optional<double>(static_cast<double>(**value)) : std::nullopt;
-    };
-    const auto take = [&](qint64 position, std::optional<double>* into) -> Result<void> {
-        const Result<std::optional<double>> value = at(position);
-        if (!value) {
-            return value.Error();
-        }
-        *into = *value;
-        return {};
-    };
-    std::optional<double> low;
-    std::optional<double> high;
-    for (const auto& [position, into] : {std::pair(qint64(0), &spread.best),
-                                         std::pair((n - 1) / 2, &low), std::pair(n / 2, &high)}) {
-        if (Result<void> taken = take(position, into); !taken) {
-            return taken.Error();
-        }
-    }
-    if (low && high) {
-        spread.median = (*low + *high) / 2.0;
-    }
-    if (group) {
-        return spread;
-    }
-    if (n >= kFewestForPercentiles) {
-        for (const auto& [percent, into] :
-             {std::pair(10, &spread.p10), std::pair(90, &spread.p90)}) {
-            if (Result<void> taken = take(PercentilePosition(n, percent), into); !taken) {
-                return taken.Error();
-            }
-        }
-    }
-    Statement sums(db_, QStringLiteral("SELECT TOTAL(%1), TOTAL(%1 * %1) FROM games WHERE %2")
-                            .arg(QLatin1String(column), where));
-    if (!sums.Run(values) || !sums.query().next()) {
-        return Failed(Failure::Step::Read, sums.error());
-    }
-    spread.sum = sums.query().value(0).toDouble();
-    spread.squareSum = sums.query().value(1).toDouble();
-    if (const qint64 slowest = SlowestCount(n); slowest > 0) {
-        Statement tail(db_,
-                       QStringLiteral("SELECT TOTAL(value) FROM (SELECT %1 AS value FROM games "
-                                      "WHERE %2 ORDER BY %1 DESC LIMIT :count)")
-                           .arg(QLatin1String(column), where));
-        std::vector<std::pair<const char*, QVariant>> all(values);
-        all.emplace_back(":count", slowest);
-        if (!tail.prepared()) {
-            return Failed(Failure::Step::Read, tail.error());
-        }
-        for (const auto& [name, value] : all) {
-            tail.query().bindValue(QString::fromLatin1(name), value);
-        }
-        if (!tail.query().exec() || !tail.query().next()) {
-            return Failed(Failure::Step::Read, tail.error());
-        }
-        spread.slowest = tail.query().value(0).toDouble() / static_cast<double>(slowest);
-    }
-    return spread;
-}
-
-Result<DaySeries> HistoryStore::Days() {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    DaySeries series;
-    if (version_ < 3) {
-        return series;
-    }
-    Statement days(db_, QStringLiteral("SELECT day, stops, best_ticks, median_ticks, median_us "
-                                       "FROM days ORDER BY day"));
-    if (!days.Run()) {
-        return Failed(Failure::Step::Read, days.error());
-    }
-    struct Row {
-        qint64 day;
-        qint64 stops;
-        int best;
-        double medianTicks;
-        QVariant medianUs;
-    };
-    std::vector<Row> rows;
-    bool allMeasured = true;
-    while (days.query().next()) {
-        const QSqlQuery& q = days.query();
-        rows.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(),
-                        q.value(3).toDouble(), q.value(4)});
-        allMeasured = allMeasured && !rows.back().medianUs.isNull();
-    }
-    if (days.error().isValid()) {
-        return Failed(Failure::Step::Read, days.error());
-    }
-    series.unit = allMeasured && !rows.empty() ? TimeUnit::Milliseconds : TimeUnit::Hundredths;
-    int best = std::numeric_limits<int>::max();
-    const QDate epoch(1970, 1, 1);
-    for (const Row& row : rows) {
-        DayFigure figure;
-        figure.day = epoch.addDays(row.day);
-        figure.stops = row.stops;
-        figure.median = series.unit == TimeUnit::Milliseconds ? row.medianUs.toDouble() / 1000.0
-                                                              : row.medianTicks;
-        figure.newBest = row.best < best;
-        best = std::min(best, row.best);
-        series.days.push_back(figure);
-    }
-    return series;
+    return tally.Finish().days;
 }
 
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
@@ -1053,10 +845,11 @@ Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
     }
     // (finished_utc, id) orders the games even when two finish in the same millisecond.
     const QString where =
-        after ? QStringLiteral("WHERE (finished_utc, id) < (:finished, :id) ") : QString();
-    Statement page(db_, QStringLiteral("SELECT %1 FROM games %2ORDER BY finished_utc DESC, id DESC "
-                                       "LIMIT :limit")
-                            .arg(GameColumns(), where));
+        after ? QStringLiteral("AND (finished_utc, id) < (:finished, :id) ") : QString();
+    Statement page(db_,
+                   QStringLiteral("SELECT %1 FROM games WHERE %2 %3ORDER BY finished_utc DESC, "
+                                  "id DESC LIMIT :limit")
+                       .arg(GameColumns(), Readable(), where));
     const bool ran =
         after
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
@@ -1077,22 +870,47 @@ Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
 }
 
 Result<std::vector<GameRecord>> HistoryStore::AllGames() {
+    std::vector<GameRecord> games;
+    Result<void> read = ForEachGame([&games](const GameRecord& game) {
+        games.push_back(game);
+        return true;
+    });
+    if (!read) {
+        return read.Error();
+    }
+    return games;
+}
+
+Result<void> HistoryStore::ForEachGame(const std::function<bool(const GameRecord&)>& take,
+                                       const std::function<void(qint64 total)>& total) {
     if (!opened_) {
         return opened_.Error();
     }
-    Statement all(
-        db_, QStringLiteral("SELECT %1 FROM games ORDER BY finished_utc, id").arg(GameColumns()));
-    if (!all.Run()) {
-        return Failed(Failure::Step::Read, all.error());
+    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
+    // The count and the games from the same snapshot, whatever another copy appends meanwhile.
+    Transaction transaction(db_, "BEGIN");
+    if (!transaction.begun()) {
+        return fail(transaction.error());
     }
-    std::vector<GameRecord> games;
+    if (total) {
+        Statement count(db_, QStringLiteral("SELECT COUNT(*) FROM games WHERE %1").arg(Readable()));
+        if (!count.Run() || !count.query().next()) {
+            return fail(count.error());
+        }
+        total(count.query().value(0).toLongLong());
+    }
+    Statement all(db_, QStringLiteral("SELECT %1 FROM games WHERE %2 ORDER BY finished_utc, id")
+                           .arg(GameColumns(), Readable()));
+    if (!all.Run()) {
+        return fail(all.error());
+    }
     while (all.query().next()) {
-        if (auto stored = GameFrom(all.query())) {
-            games.push_back(stored->game);
+        if (auto stored = GameFrom(all.query()); stored && !take(stored->game)) {
+            return {};
         }
     }
     if (all.error().isValid()) {
-        return Failed(Failure::Step::Read, all.error());
+        return fail(all.error());
     }
-    return games;
+    return {};
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
 //
-// Table games (schema version 2, kept in PRAGMA user_version):
+// Table games (schema version 3, kept in PRAGMA user_version):
 //   id           INTEGER PRIMARY KEY
 //   finished_utc INTEGER  milliseconds since 1970-01-01T00:00:00Z
 //   outcome      TEXT     'stop' or 'foul'
@@ -14,10 +14,7 @@
 //                         a foul and for older games)
 //   utc_offset_s INTEGER  the local time's offset from UTC when it finished (version 3; older
 //                         games take the offset this zone had then, on the upgrade)
-//   kept5/kept12 INTEGER  the sum of the ticks the average of 5 (12) ending at this game keeps,
-//                         NULL for fewer games or two fouls (version 3)
-// Table days (version 3): each local day with stops, its count, best and medians (median_us
-// NULL unless every stop of the day was measured), kept up to date as games are added.
+// One index, by finish: every figure comes from one walk in that order.
 // WAL journal and a busy timeout, so that copies of the game running at once each append.
 #pragma once
 
@@ -25,11 +22,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
-#include <QVariant>
 
-#include <initializer_list>
+#include <functional>
+#include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "core/history/GameRecord.h"
@@ -39,6 +35,26 @@
 inline constexpr char kHistoryFileName[] = "history.sqlite";
 inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
+
+struct sqlite3;
+class GamesTally;
+
+// Lets another thread give up a store's start-up check: Interrupt() stops the check running
+// now (SQLite's own interrupt reaches into its page walk) and every one started later.
+class CheckInterrupt {
+public:
+    void Interrupt();
+    bool Interrupted() const;
+
+private:
+    friend class HistoryStore;
+    void Watch(sqlite3* connection);
+    void Unwatch();
+
+    mutable std::mutex mutex_;
+    sqlite3* watched_ = nullptr;
+    bool interrupted_ = false;
+};
 
 struct StoredGame {
     qint64 id = 0;
@@ -55,7 +71,8 @@ struct GamesCursor {
 
 // Why a history that can be read does not take new games.
 struct ReadOnlyHistory {
-    enum class Why { NotWritable, NewerVersion };
+    // DiskFull: the file is intact, but the disk has no room for what a writer needs.
+    enum class Why { NotWritable, NewerVersion, DiskFull };
     Why why = Why::NotWritable;
     // NewerVersion: the version the file says it is.
     int version = 0;
@@ -72,20 +89,26 @@ struct DamagedHistory {
 };
 
 // One connection, used only on the thread that constructed the store. Nothing is loaded
-// whole: every figure comes from an aggregate query over an index.
+// whole: every figure comes from one walk through the games in order of finish (see
+// GamesTally), which keeps each stop's time and little else.
 class HistoryStore {
 public:
-    // Integrity: the file is checked first (PRAGMA integrity_check), and one that fails or is
-    // no database is renamed aside (history.sqlite.damaged, .damaged.1, ...) and a fresh one
-    // started (see Damaged()). None: for a second connection of a process whose first one
-    // checked already.
+    // Integrity: the file is checked first (PRAGMA integrity_check), and a damaged one (its
+    // pages, structure or indexes) or one that is no database is renamed aside
+    // (history.sqlite.damaged, .damaged.1, ...) and a fresh one started (see Damaged()). Rows
+    // that merely break a constraint are no damage: they stay, and are counted (see
+    // RowsLeftOut()). None: for a second connection of a process whose first one checked
+    // already.
     enum class Check { Integrity, None };
 
     // Opens folder/history.sqlite, creating the folder and the file when missing, and brings
-    // the schema up to kHistorySchemaVersion. A file this user may not write, or one a later
-    // version of the program wrote, is opened for reading only (see ReadOnly()). A link, a
-    // folder or any other kind of file at that name is not opened at all.
-    explicit HistoryStore(const QString& folder, Check check = Check::Integrity);
+    // the schema up to kHistorySchemaVersion. A file this user may not write, one a later
+    // version of the program wrote, or one on a full disk is opened for reading only (see
+    // ReadOnly()). A link, a folder or any other kind of file at that name or at its journal's
+    // is not opened at all. The check gives up, leaving the store closed and the file as it
+    // was, once `interrupt` is interrupted.
+    explicit HistoryStore(const QString& folder, Check check = Check::Integrity,
+                          CheckInterrupt* interrupt = nullptr);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -98,6 +121,9 @@ public:
     const std::optional<ReadOnlyHistory>& ReadOnly() const { return readOnly_; }
     // Set when opening found the file damaged.
     const std::optional<DamagedHistory>& Damaged() const { return damaged_; }
+    // After the integrity check of a file of this version: its rows that this version cannot
+    // show (broken constraints, values out of range), left in the file and out of every figure.
+    qint64 RowsLeftOut() const { return rowsLeftOut_; }
 
     // All in one transaction: every game or none.
     Result<void> Append(const std::vector<GameRecord>& games);
@@ -109,23 +135,34 @@ public:
     Result<void> Clear();
 
     // Everything the figures and charts need, read in one transaction, with today's for the
-    // day of `now` (see DayOf).
+    // day of `now` (see DayOf) and the days in its time zone.
     Result<HistoryAggregates> Snapshot(const QDateTime& now);
-    // Every local day that has stops, oldest first, with its median and whether a new best
-    // was set on it (see DaySeries). Read from a small table kept as games are added: one row
-    // a day, whatever the number of games.
-    Result<DaySeries> Days();
+    // Hands every game, in order of finish, to `tally`, from one snapshot of the file.
+    Result<void> Walk(GamesTally& tally);
+    // The stopped times of each local day in `zone` that has stops, oldest day first.
+    Result<std::vector<DayTimes>> StopsByDay(const QTimeZone& zone);
     // Up to `limit` games, newest first, starting after `after` when given.
     Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});
-    // Every game, oldest first, for the export.
+    // Every game, oldest first.
     Result<std::vector<GameRecord>> AllGames();
+    // Every game, oldest first, from one snapshot of the file, without holding them all:
+    // `take` is given one game at a time, and stops the walk by answering false. `total`, when
+    // given, learns how many games there are first.
+    Result<void> ForEachGame(const std::function<bool(const GameRecord&)>& take,
+                             const std::function<void(qint64 total)>& total = {});
 
 private:
     Result<void> Open(const QString& folder, Check check);
+    // The rows this version can show: one SQL condition, true or false, never NULL.
+    QString Readable() const;
+    Result<qint64> CountLeftOut();
     Result<void> Connect();
     void Disconnect();
     // A failure when the file could not be checked; else the damage found, empty for none.
+    // Broken constraints are not damage.
     Result<QString> Damage();
+    // The check's queries stop once interrupt_ is interrupted; false if it already is.
+    bool WatchInterrupt(bool on);
     Result<void> MoveAside(const QString& damage);
     Result<void> PrepareSchema();
     // *busy: the failure was another connection's lock, worth waiting out.
@@ -135,23 +172,6 @@ private:
     Failure Failed(Failure::Step step, const QSqlError& error) const;
     Failure Failed(Failure::Step step, const QString& reason) const;
     QString GameColumns() const;
-    // Every local day that has stops.
-    std::vector<qint64> AllDays();
-    // After games were added (`added`, their ids) or the schema upgraded (none): the averages
-    // kept with the games from `from` on (in finish order) whose windows reach an added game,
-    // or with every game, and the rows of `days`.
-    Result<void> UpdateDerived(GamesCursor from, const std::vector<qint64>& added,
-                               const std::vector<qint64>& days);
-    // The value of `column` at `position` (0 the smallest) among the stops matching `where`;
-    // none past the end. Walks the index that orders them from the nearer end.
-    Result<std::optional<qint64>> ValueAt(
-        const QString& where, const char* column, qint64 position,
-        std::initializer_list<std::pair<const char*, QVariant>> values = {}, qint64 n = -1);
-    // The figures of the stops matching `condition`; a group's only from kFewestInGroup stops
-    // on, and without percentiles, sums or the slowest 1 %.
-    Result<SpreadAggregates> Spread(const QString& condition,
-                                    std::initializer_list<std::pair<const char*, QVariant>> values,
-                                    bool group);
 
     QString path_;
     QString connectionName_;
@@ -159,6 +179,8 @@ private:
     Result<void> opened_;
     std::optional<ReadOnlyHistory> readOnly_;
     std::optional<DamagedHistory> damaged_;
+    CheckInterrupt* interrupt_ = nullptr;
+    qint64 rowsLeftOut_ = 0;
     // Read as a file no one writes (SQLite's immutable): a read-only WAL file in a folder this
     // user may not write.
     bool unchanging_ = false;

@@ -25,9 +25,16 @@ struct Failure {
         Query,
     };
 
+    // What the system's reason comes down to, where the player can act on it.
+    enum class Cause {
+        Other,
+        DiskFull,  // no space left on the device, or the quota or file size limit reached
+    };
+
     Step step = Step::Read;
     QString file;        // the file or folder concerned; empty when there is none
     std::string reason;  // the system's reason, or what was found wrong
+    Cause cause = Cause::Other;
 };
 
 template <class T>

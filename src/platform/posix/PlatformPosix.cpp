@@ -121,7 +121,7 @@ bool IsExecutableFile(const std::string& path) {
 // The desktop's own system information tool, looked up on PATH in a fixed order; relative
 // and empty PATH entries are skipped so that nothing is picked up from the current folder.
 std::string FindSystemInfoTool() {
-    static const char* const kTools[] = {"kinfocenter", "hardinfo", "gnome-system-monitor"};
+    static const char* const kTools[] = {"kinfocenter", "hardinfo"};
     const char* pathVar = std::getenv("PATH");
     const std::string searchPath = pathVar != nullptr ? pathVar : "/usr/local/bin:/usr/bin:/bin";
     std::vector<std::string> folders;
@@ -241,11 +241,11 @@ bool StartProgram(const std::string& path) {
     return Spawn(path, argv, false);
 }
 
-void ShellOpen(const std::string& document) {
+bool ShellOpen(const std::string& document) {
     std::string program = "xdg-open";
     std::string arg1 = document;
     char* const argv[] = {program.data(), arg1.data(), nullptr};
-    Spawn(program, argv, true);
+    return Spawn(program, argv, true);
 }
 
 std::string ToCodePage(const std::u16string& text) {

@@ -105,8 +105,11 @@ bool StartProgram(const std::string& path) {
     return true;
 }
 
-void ShellOpen(const std::string& document) {
-    ShellExecuteA(GetActiveWindow(), "Open", document.c_str(), "", nullptr, SW_SHOWNORMAL);
+bool ShellOpen(const std::string& document) {
+    const HINSTANCE result =
+        ShellExecuteA(GetActiveWindow(), "Open", document.c_str(), "", nullptr, SW_SHOWNORMAL);
+    // Above 32 is success; the rest are error codes.
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 std::string ToCodePage(const std::u16string& text) {

@@ -449,7 +449,7 @@ void TestBestTimesFile::twoCopiesShareOneFile() {
     switch (sharing) {
         case BothKept: {
             QCOMPARE(a.file.StoreEntry("Alice", 15).place, 1);
-            const TimesFile::Stored bob = b.file.StoreEntry("Bob", 30);
+            const StoredEntry bob = b.file.StoreEntry("Bob", 30);
             QVERIFY(bob.saved);
             QCOMPARE(bob.place, 2);
             expected.MakeRoom(1);
@@ -499,7 +499,7 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     {
         QLockFile other(path_ + ".lock");
         QVERIFY(other.tryLock(0));
-        const TimesFile::Stored held = run.file.StoreEntry("Held", 40);
+        const StoredEntry held = run.file.StoreEntry("Held", 40);
         QVERIFY(!held.saved);
         QCOMPARE(held.place, 1);
         // Kept in memory, as a failed save always is.
@@ -510,7 +510,7 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
                  qPrintable(run.told[0]));
     }
     // The refused entry is made first, then the new one is placed against it.
-    const TimesFile::Stored next = run.file.StoreEntry("Next", 20);
+    const StoredEntry next = run.file.StoreEntry("Next", 20);
     QVERIFY(next.saved);
     QCOMPARE(next.place, 1);
     const auto saved = DecodeTable(ReadBytes(path_).toStdString());
@@ -577,7 +577,7 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
                      run.told[0].contains("Permission denied") &&
                      run.told[0].contains(QDir::toNativeSeparators(path_)),
                  qPrintable(run.told[0]));
-        const TimesFile::Stored stored = run.file.StoreEntry("Mine", 10);
+        const StoredEntry stored = run.file.StoreEntry("Mine", 10);
         QVERIFY(!stored.saved);
         QCOMPARE(run.table.names[1], std::string("Mine"));
         QVERIFY(!run.file.ResetTimes());
@@ -585,7 +585,8 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
     }
     QVERIFY(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(ReadBytes(path_), bytes);
-    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
+    // The new time waits beside the file; the reset after it waits in memory.
+    QCOMPARE(Listing(prog_), (QStringList{"HiTable.dat", "HiTable.dat.pending"}));
 
     // Mended: the changes kept in memory go into the file as it is.
     QVERIFY(QFile::setPermissions(path_, kOpen | QFileDevice::WriteOther));
@@ -598,6 +599,7 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
     expected.names[1] = "Later";
     expected.times[1] = 20;
     QCOMPARE(ReadBytes(path_), QByteArray::fromStdString(EncodeTable(expected)));
+    QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
 }
 
 enum Cause { FolderForbidden, FileInTheWay, NoHomeAnywhere };
@@ -746,7 +748,7 @@ void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
     Run run(where_);
     run.file.LoadTimes();
     QVERIFY(SameEntries(run.table, Defaults()));
-    const TimesFile::Stored stored = run.file.StoreEntry("Kept", 10);
+    const StoredEntry stored = run.file.StoreEntry("Kept", 10);
     alarm(0);
 
     QCOMPARE(run.table.names[1], std::string("Kept"));

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The history as CSV: fields quoted where RFC 4180 wants it, the exact bytes of a few games,
 // and the export onto every kind of target: what stood there is kept unless the new file is
-// whole, and what is not a regular file is refused.
+// whole, and what is not a regular file is refused. An export cancelled or killed halfway
+// leaves nothing a player sees.
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,6 +19,8 @@
 
 #include "FileFixtures.h"
 #include "core/history/HistoryCsv.h"
+#include "core/history/HistoryStore.h"
+#include "core/shared/WholeFileWriter.h"
 
 namespace {
 
@@ -195,6 +201,7 @@ private slots:
                  exported.Reason().c_str());
         if (target == QLatin1String("full") || target == QLatin1String("limit")) {
             QCOMPARE(exported.Error().step, Failure::Step::Write);
+            QCOMPARE(exported.Error().cause, Failure::Cause::DiskFull);
             QCOMPARE(ReadBytes(path), old);
             return;
         }
@@ -206,6 +213,108 @@ private slots:
         } else {
             QVERIFY(S_ISDIR(st.st_mode));
         }
+    }
+
+    // The rows come from the store one at a time, yet the bytes are those of the whole list.
+    void exportFromTheStoreIsTheSameBytes() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(ManyGames(10000)));
+        const QString path = dir.filePath("games.csv");
+        std::atomic<bool> cancel{false};
+        qint64 lastDone = -1;
+        qint64 lastTotal = -1;
+        const Result<ExportEnd> exported =
+            ExportHistoryCsv(store, path, cancel, [&](qint64 done, qint64 total) {
+                lastDone = done;
+                lastTotal = total;
+            });
+        QVERIFY2(exported, exported.Reason().c_str());
+        QCOMPARE(*exported, ExportEnd::Written);
+        QCOMPARE(ReadBytes(path), GamesCsv(ManyGames(10000)));
+        QCOMPARE(lastDone, 10000);
+        QCOMPARE(lastTotal, 10000);
+    }
+
+    void aCancelledExportLeavesTheOldFileAndNothingElse() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(ManyGames(10000)));
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString path = dir.filePath("out/games.csv");
+        WriteBytes(path, "an earlier export");
+        std::atomic<bool> cancel{false};
+        const Result<ExportEnd> exported =
+            ExportHistoryCsv(store, path, cancel, [&](qint64 done, qint64) {
+                if (done > 0) {
+                    cancel = true;
+                }
+            });
+        QVERIFY2(exported, exported.Reason().c_str());
+        QCOMPARE(*exported, ExportEnd::Cancelled);
+        QCOMPARE(Listing(dir.filePath("out")), QStringList{"games.csv"});
+        QCOMPARE(ReadBytes(path), QByteArray("an earlier export"));
+    }
+
+    // Killed halfway, with rows already written: no file of its own is there to see, and what
+    // stood at the name is untouched.
+    void aKilledExportLeavesNothingBehind() {
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path());
+            QVERIFY(store.Append(ManyGames(20000)));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("out"));
+        const QString path = dir.filePath("out/games.csv");
+        WriteBytes(path, "an earlier export");
+        QProcess exporter;
+        exporter.start(QStringLiteral(HISTORYEXPORTER_PATH), {dir.path(), path});
+        QVERIFY(exporter.waitForStarted());
+        QByteArray said;
+        while (!said.contains("writing") && exporter.waitForReadyRead(10000)) {
+            said += exporter.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains("writing"), exporter.readAllStandardError().constData());
+        QCOMPARE(::kill(static_cast<pid_t>(exporter.processId()), SIGKILL), 0);
+        QVERIFY(exporter.waitForFinished());
+        QCOMPARE(Listing(dir.filePath("out")), QStringList{"games.csv"});
+        QCOMPARE(ReadBytes(path), QByteArray("an earlier export"));
+    }
+
+    // Where a killed export did leave a named file (no unnamed files on that file system, or
+    // killed between naming and renaming), the next export removes it: only names of its own
+    // making, and never one another export still writes.
+    void theNextExportRemovesOnlyDeadExportsLeftovers() {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(ManyGames(4)));
+        const QString prefix = QStringLiteral(".games.csv") + QLatin1String(kExportInfix);
+        const QString dead = prefix + QStringLiteral("Ab12Cd");
+        const QString live = prefix + QStringLiteral("Xy34Zw");
+        const QStringList kept{".games.csv.zaprion-tmp-Ab12Cd", prefix + QStringLiteral("mine"),
+                               "games.csv.zaprion-export-Ab12Cd.bak", live};
+        for (const QString& name : kept + QStringList{dead}) {
+            WriteBytes(dir.filePath(name), "x");
+        }
+        const int held =
+            ::open(QFile::encodeName(dir.filePath(live)).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        std::atomic<bool> cancel{false};
+        const Result<ExportEnd> exported =
+            ExportHistoryCsv(store, dir.filePath("games.csv"), cancel, {});
+        ::close(held);
+        QVERIFY2(exported, exported.Reason().c_str());
+        QStringList left;
+        for (const QString& name : Listing(dir.path())) {
+            if (!name.startsWith(QLatin1String(kHistoryFileName))) {
+                left << name;
+            }
+        }
+        left.sort();
+        QStringList expected = kept + QStringList{"games.csv"};
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 };
 

@@ -331,6 +331,109 @@ private slots:
         QCOMPARE(DayOf(moment), (TimeRange{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()}));
     }
 
+    // Each day's median in the player's zone, read from a store: a day that a change of the
+    // clocks cuts in two is one day, a day of fouls only is no day, and a new best is a stop
+    // faster than every one on the days before.
+    void dailyMedians_data() {
+        QTest::addColumn<QByteArray>("zone");
+        // "yyyy-MM-ddTHH:mm TICKS" in UTC; "F" for a foul.
+        QTest::addColumn<QStringList>("games");
+        // "yyyy-MM-dd MEDIAN" local, "*" after a day that set a new best.
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("UTC: fouls and an equal best")
+            << QByteArray("UTC")
+            << QStringList{"2024-06-01T10:00 30", "2024-06-01T23:59 40", "2024-06-02T09:00 F",
+                           "2024-06-03T00:00 30", "2024-06-03T08:00 F"}
+            << QStringList{"2024-06-01 35 *", "2024-06-03 30"};
+        // 31 March 2024 has 23 hours: 23:30 UTC is already the 31st, 21:30 UTC still is.
+        QTest::newRow("Berlin: clocks go forward")
+            << QByteArray("Europe/Berlin")
+            << QStringList{"2024-03-30T22:30 40", "2024-03-30T23:30 30", "2024-03-31T01:30 50",
+                           "2024-03-31T21:30 20", "2024-03-31T22:30 35"}
+            << QStringList{"2024-03-30 40 *", "2024-03-31 30 *", "2024-04-01 35"};
+        // 27 October 2024 has 25 hours, and the same time on both sides of the change.
+        QTest::newRow("Berlin: clocks go back")
+            << QByteArray("Europe/Berlin")
+            << QStringList{"2024-10-26T22:30 25", "2024-10-27T00:30 25", "2024-10-27T01:30 25",
+                           "2024-10-27T22:30 45", "2024-10-27T23:30 24"}
+            << QStringList{"2024-10-27 25 *", "2024-10-28 24 *"};
+        QTest::newRow("no stops at all")
+            << QByteArray("Europe/Berlin") << QStringList{"2024-06-01T10:00 F"} << QStringList{};
+    }
+    void dailyMedians() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, games);
+        QFETCH(QStringList, days);
+        const QTimeZone timeZone(zone);
+        QVERIFY(timeZone.isValid());
+        std::vector<GameRecord> records;
+        for (const QString& game : games) {
+            const QStringList parts = game.split(QLatin1Char(' '));
+            QDateTime at = QDateTime::fromString(parts[0], Qt::ISODate);
+            at.setTimeZone(QTimeZone::utc());
+            QVERIFY(at.isValid());
+            records.push_back(parts[1] == QLatin1String("F")
+                                  ? GameRecord::Foul(PressInput::Mouse, PressTiming::EventStamp,
+                                                     at.toMSecsSinceEpoch())
+                                  : GameRecord::Stop(static_cast<Ticks>(parts[1].toInt()),
+                                                     PressInput::Mouse, PressTiming::EventStamp, 0,
+                                                     at.toMSecsSinceEpoch()));
+        }
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(records));
+        const auto byDay = store.StopsByDay(timeZone);
+        QVERIFY(byDay);
+        QStringList seen;
+        for (const DayMedian& day : DailyMedians(*byDay)) {
+            seen << day.day.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(day.median) +
+                        (day.newBest ? " *" : "");
+        }
+        QCOMPARE(seen, days);
+    }
+
+    void offsetSpans_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("spans");  // "fromUTC toUTC offsetSeconds"
+        QTest::newRow("UTC has one offset")
+            << QByteArray("UTC") << "2024-01-01T00:00:00Z"
+            << "2025-01-01T00:00:00Z" << QStringList{"2024-01-01T00:00:00Z 2025-01-01T00:00:00Z 0"};
+        QTest::newRow("Berlin over a year")
+            << QByteArray("Europe/Berlin") << "2024-01-01T00:00:00Z"
+            << "2025-01-01T00:00:00Z"
+            << QStringList{"2024-01-01T00:00:00Z 2024-03-31T01:00:00Z 3600",
+                           "2024-03-31T01:00:00Z 2024-10-27T01:00:00Z 7200",
+                           "2024-10-27T01:00:00Z 2025-01-01T00:00:00Z 3600"};
+        QTest::newRow("Berlin from the very change on")
+            << QByteArray("Europe/Berlin") << "2024-03-31T01:00:00Z"
+            << "2024-04-01T00:00:00Z"
+            << QStringList{"2024-03-31T01:00:00Z 2024-04-01T00:00:00Z 7200"};
+    }
+    void offsetSpans() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, spans);
+        auto ms = [](const QString& text) {
+            return QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch();
+        };
+        auto text = [](qint64 ms) {
+            // Spelt out: Qt's ISO text of a UTC time differs between platforms ("Z", "+00:00").
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)
+                       .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                   QLatin1Char('Z');
+        };
+        QStringList seen;
+        for (const OffsetSpan& span : OffsetSpans(QTimeZone(zone), ms(from), ms(to))) {
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(text(span.fromUtcMs), text(span.toUtcMs))
+                        .arg(span.offsetSeconds);
+        }
+        QCOMPARE(seen, spans);
+    }
+
     // Worked by hand: each window's best and worst left out, a foul the worst.
     void averagesOfFiveAndTwelve_data() {
         const double foul = -1.0;
@@ -378,7 +481,7 @@ private slots:
     }
 
     // Games added one at a time, out of order (a clock set back), or at once give the same
-    // averages: each window is worked out again where a game lands.
+    // averages: the windows follow the order of finish, not of arrival.
     void averagesKeptWhereverAGameLands() {
         const std::vector<GameRecord> games = Measured("20 22 24 26 28 F 40 40 40 40 40 40 18");
         QTemporaryDir whole;
@@ -459,9 +562,9 @@ private slots:
     }
 
     // Berlin's clocks went forward at 02:00 on 31 March 2024: the day had 23 hours. Each game
-    // counts in the local time it finished at, as recorded: one from New York stays in New
-    // York's evening.
-    void inputsPartsOfTheDayAndDaysByTheLocalTimeRecorded() {
+    // counts in the part of the day of the local time it finished at, as recorded: one from
+    // New York stays in New York's evening.
+    void partsOfTheDayByTheLocalTimeRecordedDaysByTheZone() {
         const LocalZone berlin("Europe/Berlin");
         const auto stop = [](int ticks, PressInput input, const char* utc) {
             return GameRecord::Stop(
@@ -512,32 +615,15 @@ private slots:
         // Evening: Berlin's 23:30 and New York's 23:00.
         QCOMPARE(figures.parts[3].stops, 2);
 
-        const auto days = store.Days();
+        // The days in Berlin's time: New York's 23:00 is 05:00 on 31 March there.
+        const auto days = store.StopsByDay(QTimeZone("Europe/Berlin"));
         QVERIFY2(days, days.Reason().c_str());
-        QCOMPARE(days->unit, TimeUnit::Hundredths);
-        const std::vector<DayFigure> expected{
-            {QDate(2024, 3, 30), 2, 40.0, true},  // 30 and New York's 50
-            {QDate(2024, 3, 31), 6, 25.0, true},  // 20 22 24 26 28 40; 20 beats 30
-            {QDate(2024, 4, 1), 1, 21.0, false},  // 21 is no new best
+        const std::vector<DayMedian> expected{
+            {QDate(2024, 3, 30), 30.0, true},  // 30
+            {QDate(2024, 3, 31), 26.0, true},  // 20 22 24 26 28 40 50; 20 beats 30
+            {QDate(2024, 4, 1), 21.0, false},  // 21 is no new best
         };
-        QCOMPARE(days->days, expected);
-    }
-
-    void daysInMillisecondsOnceEveryStopIsMeasured() {
-        QTemporaryDir dir;
-        HistoryStore store(dir.path());
-        QVERIFY(store.Append(Measured("20/200100 F 25/250300 30/300000")));
-        auto days = store.Days();
-        QVERIFY(days);
-        QCOMPARE(days->unit, TimeUnit::Milliseconds);
-        QCOMPARE(days->days.size(), std::size_t(1));
-        QCOMPARE(days->days[0].median, 250.3);
-        QVERIFY(store.Append(Measured("22", 1717236000000 + 86400000)));
-        days = store.Days();
-        QCOMPARE(days->unit, TimeUnit::Hundredths);
-        QCOMPARE(days->days[0].median, 25.0);
-        QVERIFY(store.Clear());
-        QVERIFY(store.Days()->days.empty());
+        QCOMPARE(DailyMedians(*days), expected);
     }
 };
 

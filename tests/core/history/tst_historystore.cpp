@@ -13,6 +13,7 @@
 
 #include "FileFixtures.h"
 #include "HistoryRaw.h"
+#include "core/history/HistoryCsv.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
 #include "core/history/PendingGames.h"
@@ -213,47 +214,53 @@ private slots:
         QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
                            "tbl_name = 'games'")
                      .toInt(),
-                 10);
+                 1);
         QCOMPARE(RowCount(FileIn(dir), QStringLiteral("onset = 'flushed'")), rows + 2);
-        // Older games have no measured reaction; every stop counts in its day.
+        // Older games have no measured reaction.
         QCOMPARE(RowCount(FileIn(dir), QStringLiteral("reaction_us IS NOT NULL")), 1);
-        QCOMPARE(raw.Value("SELECT TOTAL(stops) FROM days").toInt(),
-                 RowCount(FileIn(dir), QStringLiteral("outcome = 'stop'")));
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
     // A file of a later version may mean something else by what it adds: it is shown, never
     // upgraded, switched to WAL or appended to.
     void aLaterVersionIsReadNotWritten() {
+        const int kLater = kHistorySchemaVersion + 1;
         QTemporaryDir dir;
         WriteBytes(FileIn(dir), {});
         {
             RawHistory raw(FileIn(dir));
             for (const char* sql :
                  {"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, outcome "
-                  "TEXT, ticks INTEGER, input TEXT, timing TEXT, place INTEGER, onset TEXT, "
-                  "reaction_us INTEGER, utc_offset_s INTEGER, kept5 INTEGER, kept12 INTEGER, "
-                  "note TEXT)",
-                  "CREATE TABLE days (day INTEGER PRIMARY KEY, stops INTEGER, best_ticks "
-                  "INTEGER, median_ticks REAL, median_us REAL, note TEXT)",
+                  "TEXT, ticks INTEGER CHECK (ticks BETWEEN 0 AND 2147483647), input TEXT, "
+                  "timing TEXT, place INTEGER, onset TEXT, reaction_us INTEGER, utc_offset_s "
+                  "INTEGER, note TEXT)",
                   "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
-                  "'event_stamp', 3, 'presented', 251234, 7200, NULL, NULL, 'x')",
-                  "PRAGMA user_version = 4"}) {
+                  "'event_stamp', 3, 'presented', 251234, 7200, 'x')",
+                  // Its times may be longer than this version can show.
+                  "INSERT INTO games VALUES (2, 1717236001000, 'stop', 40000, 'mouse', "
+                  "'event_stamp', 0, 'presented', NULL, 0, 'x')"}) {
                 QVERIFY(raw.Exec(QString::fromLatin1(sql)));
             }
+            QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kLater)));
         }
         const QByteArray before = ReadBytes(FileIn(dir));
         HistoryStore store(dir.path());
         QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
         QVERIFY(store.ReadOnly());
         QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::NewerVersion);
-        QCOMPARE(store.ReadOnly()->version, 4);
+        QCOMPARE(store.ReadOnly()->version, kLater);
         const auto games = store.AllGames();
         QVERIFY(games);
         QCOMPARE(games->size(), std::size_t(1));
         QCOMPARE(games->front().onset, OnsetSource::Presented);
         QCOMPARE(games->front().reactionUs, std::optional<qint64>(251234));
-        QCOMPARE(ComputeFigures(*store.Snapshot(QDateTime::currentDateTime())).games, 1);
+        const HistoryFigures figures =
+            ComputeFigures(*store.Snapshot(QDateTime::currentDateTime()));
+        QCOMPARE(figures.games, 1);
+        QCOMPARE(figures.best, std::optional<Ticks>(25));
+        QCOMPARE(figures.leftOut, 1);
+        // Its own rows are its own business: nothing to tell at the start.
+        QCOMPARE(store.RowsLeftOut(), 0);
         QVERIFY(!store.Append(SampleGames()));
         QVERIFY(!store.Clear());
         QCOMPARE(ReadBytes(FileIn(dir)), before);
@@ -273,6 +280,8 @@ private slots:
                                 << "FIFO";
         QTest::newRow("a folder") << "folder"
                                   << "directory";
+        QTest::newRow("a link at the journal's name, named") << "wal-link"
+                                                             << "symbolic link";
     }
     void notARegularFileIsLeftAlone() {
         QFETCH(QString, kind);
@@ -283,7 +292,12 @@ private slots:
             RawHistory raw(other);
             QVERIFY(raw.Exec("CREATE TABLE notes (text TEXT)"));
         }
-        if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+        const QString named =
+            kind == QLatin1String("wal-link") ? FileIn(dir) + QStringLiteral("-wal") : FileIn(dir);
+        if (kind == QLatin1String("wal-link")) {
+            { HistoryStore made(dir.path()); }
+            QVERIFY(QFile::link(other, named));
+        } else if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
             QVERIFY(QFile::link(other, FileIn(dir)));
         } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(mkfifo(QFile::encodeName(FileIn(dir)).constData(), 0600), 0);
@@ -298,7 +312,7 @@ private slots:
         HistoryStore store(dir.path());
         QVERIFY(!store.IsOpen());
         QCOMPARE(store.Opened().Error().step, Failure::Step::CheckKind);
-        QCOMPARE(store.Opened().Error().file, FileIn(dir));
+        QCOMPARE(store.Opened().Error().file, named);
         QVERIFY2(QString::fromStdString(store.Opened().Reason()).contains(words),
                  store.Opened().Reason().c_str());
         QVERIFY(!store.Append(SampleGames()));
@@ -352,6 +366,159 @@ private slots:
         QVERIFY2(said.contains("Permission denied"), qPrintable(said));
         QCOMPARE(ReadBytes(FileIn(dir)), before);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Rows another program wrote, or a damaged disk: each is left out of every figure, the
+    // table and the export, and counted; the start-up check keeps them, since a row that breaks
+    // a constraint is no damaged file.
+    void hostileRowsAreLeftOutOfEverything_data() {
+        // finished_utc, outcome, ticks, input, timing, place, onset
+        QTest::addColumn<QString>("values");
+        const QString when = QString::number(kJune2024 + 500);
+        QTest::newRow("a time past 16 bits")
+            << when + ", 'stop', 40000, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a negative time")
+            << when + ", 'stop', -5, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a time in words")
+            << when + ", 'stop', 'abc', 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a time past any integer")
+            << when + ", 'stop', 1e30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a time with a fraction")
+            << when + ", 'stop', 25.5, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a time as bytes")
+            << when + ", 'stop', X'19', 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a stop without a time")
+            << when + ", 'stop', NULL, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a foul with a time")
+            << when + ", 'foul', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("an outcome this version does not know")
+            << when + ", 'draw', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("no outcome") << when + ", NULL, 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("an unknown input")
+            << when + ", 'stop', 30, 'joystick', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("an unknown timing")
+            << when + ", 'stop', 30, 'mouse', 'guessed', 0, 'flushed'";
+        QTest::newRow("an unknown onset")
+            << when + ", 'stop', 30, 'mouse', 'event_stamp', 0, 'foreseen'";
+        QTest::newRow("a place past the tenth")
+            << when + ", 'stop', 30, 'mouse', 'event_stamp', 11, 'flushed'";
+        QTest::newRow("a place in words")
+            << when + ", 'stop', 30, 'mouse', 'event_stamp', 'first', 'flushed'";
+        QTest::newRow("a date before 1970")
+            << "-1, 'stop', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a date past the year 9999")
+            << "253402300800000, 'stop', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("a date in words")
+            << "'yesterday', 'stop', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+        QTest::newRow("no date") << "NULL, 'stop', 30, 'mouse', 'event_stamp', 0, 'flushed'";
+    }
+    void hostileRowsAreLeftOutOfEverything() {
+        QFETCH(QString, values);
+        QTemporaryDir clean;
+        QTemporaryDir dir;
+        for (const QTemporaryDir* d : {&clean, &dir}) {
+            HistoryStore store(d->path());
+            QVERIFY(store.Append(SampleGames()));
+        }
+        QVERIFY(InsertPastConstraints(FileIn(dir), values));
+        QCOMPARE(RowCount(FileIn(dir)), 5);
+
+        HistoryStore store(dir.path());
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(!store.Damaged());
+        QCOMPARE(store.RowsLeftOut(), 1);
+        QCOMPARE(RowCount(FileIn(dir)), 5);
+
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(kJune2024);
+        HistoryStore reference(clean.path());
+        HistoryAggregates expected = *reference.Snapshot(now);
+        expected.leftOut = 1;
+        const Result<HistoryAggregates> snapshot = store.Snapshot(now);
+        QVERIFY2(snapshot, snapshot.Reason().c_str());
+        QCOMPARE(*snapshot, expected);
+        QCOMPARE(ComputeFigures(*snapshot).leftOut, 1);
+        const auto recent = store.RecentGames(3);
+        QVERIFY(recent);
+        QCOMPARE(recent->size(), std::size_t(3));
+        QCOMPARE(
+            store
+                .RecentGames(10, GamesCursor{recent->back().game.finishedUtcMs, recent->back().id})
+                ->size(),
+            std::size_t(1));
+        QCOMPARE(AllOf(store), std::optional(SampleGames()));
+        const QString csv = dir.filePath("games.csv");
+        std::atomic<bool> cancel{false};
+        const Result<ExportEnd> exported = ExportHistoryCsv(store, csv, cancel, {});
+        QVERIFY2(exported, exported.Reason().c_str());
+        QCOMPARE(ReadBytes(csv), GamesCsv(SampleGames()));
+    }
+
+    // Ending the program during the start-up check of a large history gives the check up: the
+    // file is left as it was, nothing is taken for damage, and the games are still recorded.
+    void anInterruptedCheckLeavesTheFileAndLosesNoGame() {
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path());
+            QVERIFY(store.Append(std::vector<GameRecord>(20000, SampleGames()[0])));
+        }
+        const QByteArray before = ReadBytes(FileIn(dir));
+        CheckInterrupt interrupt;
+        interrupt.Interrupt();
+        HistoryStore interrupted(dir.path(), HistoryStore::Check::Integrity, &interrupt);
+        QVERIFY(!interrupted.IsOpen());
+        QVERIFY(!interrupted.Damaged());
+        QCOMPARE(interrupted.Opened().Error().step, Failure::Step::Read);
+        QCOMPARE(ReadBytes(FileIn(dir)), before);
+
+        // The recorder stopped while its worker may still be checking.
+        {
+            HistoryRecorder recorder(dir.path(), {});
+            recorder.Record(SampleGames()[1]);
+            recorder.Stop();
+            QVERIFY(!recorder.UnsavedGames());
+        }
+        QVERIFY(!QFile::exists(FileIn(dir) + QStringLiteral(".damaged")));
+        QCOMPARE(RowCount(FileIn(dir)), 20001);
+    }
+
+    // Reading needs no free space: on a full disk an intact history is read whole, and a game
+    // that cannot be written says the disk is full. Root only: a tmpfs of its own.
+    void aFullDiskStillShowsTheHistoryAndSaysItIsFull() {
+        QTemporaryDir dir;
+        const QString disk = dir.filePath("disk");
+        QVERIFY(QDir(dir.path()).mkdir("disk"));
+        SmallTmpfs tmpfs(disk, "1m");
+        if (!tmpfs.Mounted()) {
+            QSKIP("needs root to mount a small tmpfs");
+        }
+        {
+            HistoryStore store(disk);
+            QVERIFY(store.Append(std::vector<GameRecord>(1000, SampleGames()[0])));
+        }
+        QVERIFY(tmpfs.Fill());
+
+        HistoryStore store(disk);
+        QVERIFY2(store.IsOpen(), store.Opened().Reason().c_str());
+        QVERIFY(!store.Damaged());
+        QVERIFY(store.ReadOnly());
+        QCOMPARE(store.ReadOnly()->why, ReadOnlyHistory::Why::DiskFull);
+        const auto snapshot = store.Snapshot(QDateTime::currentDateTime());
+        QVERIFY2(snapshot, snapshot.Reason().c_str());
+        QCOMPARE(ComputeFigures(*snapshot).games, 1000);
+        const Result<void> appended = store.Append(SampleGames());
+        QVERIFY(!appended);
+        QCOMPARE(appended.Error().cause, Failure::Cause::DiskFull);
+
+        QList<HistoryNews> told;
+        {
+            HistoryRecorder recorder(disk, [&](const HistoryNews& n) { told << n; });
+            recorder.Record(SampleGames()[0]);
+            QVERIFY(recorder.Flush());
+            QTRY_COMPARE(told.size(), 1);
+        }
+        QCOMPARE(told[0].kind, HistoryNews::Kind::NotRecorded);
+        QVERIFY(told[0].failure);
+        QCOMPARE(told[0].failure->cause, Failure::Cause::DiskFull);
     }
 
     void damagedFileKeptAside_data() {
@@ -556,6 +723,8 @@ private slots:
         QTest::newRow("a folder that cannot be made")
             << "folder" << int(HistoryNews::Kind::NotRecorded);
         QTest::newRow("a damaged file, kept aside") << "damaged" << int(HistoryNews::Kind::Damaged);
+        QTest::newRow("a row this version cannot show, kept")
+            << "row" << int(HistoryNews::Kind::RowsLeftOut);
     }
     void recorderTellsOnceOnTheGuiThread() {
         QFETCH(QString, fault);
@@ -566,6 +735,10 @@ private slots:
             // Under a regular file: not even root can make it.
             WriteBytes(dir.filePath("file"), "x");
             folder = dir.filePath("file/history");
+        } else if (fault == QLatin1String("row")) {
+            { HistoryStore made(dir.path()); }
+            QVERIFY(InsertPastConstraints(
+                FileIn(dir), "1, 'stop', 40000, 'mouse', 'event_stamp', 0, 'flushed'"));
         } else {
             WriteBytes(FileIn(dir), "not a database");
         }
@@ -589,6 +762,10 @@ private slots:
             QVERIFY(told[0].damaged);
             QCOMPARE(told[0].damaged->keptAs, FileIn(dir) + QStringLiteral(".damaged"));
             QCOMPARE(RowCount(FileIn(dir)), 3);
+        } else if (fault == QLatin1String("row")) {
+            QCOMPARE(told[0].rowsLeftOut, 1);
+            QCOMPARE(RowCount(FileIn(dir)), 4);
+            QVERIFY(!QFile::exists(FileIn(dir) + QStringLiteral(".damaged")));
         } else {
             QVERIFY(told[0].failure);
             QCOMPARE(told[0].failure->step, Failure::Step::CreateFolder);
