@@ -784,22 +784,6 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
         <extracomment>A best average and when it was set, e.g. &quot;0:00.24 (12/03/2026 21:14)&quot;.</extracomment>
         <translation>%1 (%2)</translation>
     </message>
-    <message numerus="yes">
-        <source>%n timed game(s), too few for a figure</source>
-        <extracomment>Games stopped in time with one input or in one part of the day, too few for a median.</extracomment>
-        <translation>
-            <numerusform>%n gestopptes Spiel, zu wenige für eine Zahl</numerusform>
-            <numerusform>%n gestoppte Spiele, zu wenige für eine Zahl</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n timed game(s), median %1, best %2</source>
-        <extracomment>Games stopped in time with one input or in one part of the day, their median and best.</extracomment>
-        <translation>
-            <numerusform>%n gestopptes Spiel, Median %1, beste %2</numerusform>
-            <numerusform>%n gestoppte Spiele, Median %1, beste %2</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Average of 5</source>
         <extracomment>The last 5 games with the best and the worst left out, the rest averaged.</extracomment>
@@ -885,6 +869,21 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
     <message>
         <source>Times in hundredths of a second, as the game showed them: games played before Zaprion kept milliseconds have no finer time.</source>
         <translation>Zeiten in Hundertstelsekunden, wie das Spiel sie zeigte: Spiele von bevor Zaprion Millisekunden aufhob, haben keine feinere Zeit.</translation>
+    </message>
+    <message>
+        <source>Timed games</source>
+        <extracomment>Column headings over each input&apos;s and each part of the day&apos;s figures.</extracomment>
+        <translation>Gestoppte Spiele</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A screen reader&apos;s name for one cell: the input or part of the day, then the column, e.g. &quot;Mouse, Median&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>too few</source>
+        <extracomment>In place of a median when one input or part of the day has too few timed games.</extracomment>
+        <translation>zu wenige</translation>
     </message>
 </context>
 <context>

@@ -81,16 +81,9 @@ QString AverageText(const std::optional<AverageFigure>& average, bool withDate) 
                            QLocale::ShortFormat));
 }
 
-// One input's or one part of the day's line.
-QString GroupText(const SpreadFigures& group) {
-    const auto stops = static_cast<int>(std::min<qint64>(group.stops, INT_MAX));
-    if (group.stops < kFewestInGroup) {
-        //: Games stopped in time with one input or in one part of the day, too few for a median.
-        return StatsWin::tr("%n timed game(s), too few for a figure", nullptr, stops);
-    }
-    //: Games stopped in time with one input or in one part of the day, their median and best.
-    return StatsWin::tr("%n timed game(s), median %1, best %2", nullptr, stops)
-        .arg(UnitText(group.median, group.unit), UnitText(group.best, group.unit));
+QString TooFewText() {
+    //: In place of a median when one input or part of the day has too few timed games.
+    return StatsWin::tr("too few");
 }
 
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
@@ -142,8 +135,14 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     grid->setHorizontalSpacing(12);
     // Wide enough for the longest value, so the window keeps its size as the figures change.
     const QLocale locale;
-    const int valueWidth = fontMetrics().horizontalAdvance(
-        tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1)));
+    // A best average with the day and time it was set is the longest.
+    const int valueWidth = std::max(
+        fontMetrics().horizontalAdvance(
+            tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
+        fontMetrics().horizontalAdvance(AverageText(
+            AverageFigure{false, 5999,
+                          QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()},
+            true)));
     auto figure = [&](const char* name, const QString& caption, int row, int column) {
         //: A figure's caption before its value: "Fouls:". Some languages put a space before
         //: the colon.
@@ -204,29 +203,57 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     const QString inputNames[] = {tr("Mouse"), tr("Space key"), tr("Enter key")};
     const QString partNames[] = {tr("Night (0–6 h)"), tr("Morning (6–12 h)"),
                                  tr("Afternoon (12–18 h)"), tr("Evening (18–24 h)")};
-    auto group = [&](const QString& name, const QString& caption, int row, int column) {
+    // Each input on the left, each part of the day on the right: its timed games, median and
+    // best in columns under one heading each.
+    //: Column headings over each input's and each part of the day's figures.
+    const QString headings[] = {tr("Timed games"), tr("Median"), tr("Best")};
+    for (int block = 0; block < 2; ++block) {
+        for (int column = 0; column < 3; ++column) {
+            auto* heading = new QLabel(headings[column], groups);
+            heading->setAlignment(Qt::AlignRight);
+            groupGrid->addWidget(heading, 0, block * 5 + 1 + column);
+        }
+    }
+    // Wide enough for any value before the figures arrive, so that nothing is squeezed then.
+    const int cellWidth =
+        std::max({fontMetrics().horizontalAdvance(UnitText(8888.8, TimeUnit::Milliseconds)),
+                  fontMetrics().horizontalAdvance(TimeText(5999)),
+                  fontMetrics().horizontalAdvance(TooFewText()),
+                  fontMetrics().horizontalAdvance(locale.toString(100000))});
+    auto group = [&](const QString& name, const QString& caption, int row, int block) {
         auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
-        auto* value = new QLabel(groups);
-        value->setObjectName(name);
-        value->setTextFormat(Qt::PlainText);
-        value->setAccessibleName(caption);
-        title->setBuddy(value);
-        groupGrid->addWidget(title, row, column * 2);
-        groupGrid->addWidget(value, row, column * 2 + 1);
-        return value;
+        groupGrid->addWidget(title, row + 1, block * 5);
+        GroupRow cells;
+        QLabel** targets[] = {&cells.games, &cells.median, &cells.best};
+        const char* suffixes[] = {"Games", "Median", "Best"};
+        for (int column = 0; column < 3; ++column) {
+            auto* value = new QLabel(groups);
+            value->setObjectName(name + QLatin1String(suffixes[column]));
+            value->setTextFormat(Qt::PlainText);
+            value->setAlignment(Qt::AlignRight);
+            value->setMinimumWidth(cellWidth);
+            //: A screen reader's name for one cell: the input or part of the day, then the
+            //: column, e.g. "Mouse, Median".
+            value->setAccessibleName(tr("%1, %2").arg(caption, headings[column]));
+            groupGrid->addWidget(value, row + 1, block * 5 + 1 + column);
+            *targets[column] = value;
+        }
+        title->setBuddy(cells.games);
+        return cells;
     };
     for (int i = 0; i < kInputCount; ++i) {
-        inputs_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i, 0));
+        groups_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i, 0));
     }
     for (int i = 0; i < kDayPartCount; ++i) {
-        parts_.push_back(group(QStringLiteral("StatPart%1").arg(i), partNames[i], i, 1));
+        groups_.push_back(group(QStringLiteral("StatPart%1").arg(i), partNames[i], i, 1));
     }
-    groupGrid->setColumnStretch(1, 1);
-    groupGrid->setColumnStretch(3, 1);
+    groupGrid->setColumnMinimumWidth(4, 24);
+    groupGrid->setColumnStretch(4, 1);
     values_ = {played_,   fouls_,     best_,  mean_,   median_, deviation_, lastFive_, today_,
                average5_, average12_, best5_, best12_, fast10_, slow10_,    slowest_};
-    values_.insert(values_.end(), inputs_.begin(), inputs_.end());
-    values_.insert(values_.end(), parts_.begin(), parts_.end());
+    for (const GroupRow& row : groups_) {
+        values_.insert(values_.end(), {row.games, row.median, row.best});
+    }
 
     content_ = new QStackedWidget(body);
     content_->setObjectName(QStringLiteral("StatContent"));
@@ -428,11 +455,16 @@ void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
     average12_->setText(AverageText(figures.currentLong, false));
     best5_->setText(AverageText(figures.bestShort, true));
     best12_->setText(AverageText(figures.bestLong, true));
-    for (std::size_t i = 0; i < inputs_.size() && i < figures.inputs.size(); ++i) {
-        inputs_[i]->setText(GroupText(figures.inputs[i]));
-    }
-    for (std::size_t i = 0; i < parts_.size() && i < figures.parts.size(); ++i) {
-        parts_[i]->setText(GroupText(figures.parts[i]));
+    std::vector<SpreadFigures> groups = figures.inputs;
+    groups.insert(groups.end(), figures.parts.begin(), figures.parts.end());
+    for (std::size_t i = 0; i < groups_.size() && i < groups.size(); ++i) {
+        const SpreadFigures& group = groups[i];
+        groups_[i].games->setText(locale.toString(group.stops));
+        //: In place of a median when one input or part of the day has too few timed games.
+        groups_[i].median->setText(
+            group.stops < kFewestInGroup ? tr("too few") : UnitText(group.median, group.unit));
+        groups_[i].best->setText(group.stops < kFewestInGroup ? QString()
+                                                              : UnitText(group.best, group.unit));
     }
     if (figures.stops > 0) {
         unit_->setText(figures.unit == TimeUnit::Milliseconds

@@ -89,8 +89,13 @@ private:
     QLabel* fast10_ = nullptr;
     QLabel* slow10_ = nullptr;
     QLabel* slowest_ = nullptr;
-    std::vector<QLabel*> inputs_;
-    std::vector<QLabel*> parts_;
+    // Each input's, then each part of the day's timed games, median and best.
+    struct GroupRow {
+        QLabel* games = nullptr;
+        QLabel* median = nullptr;
+        QLabel* best = nullptr;
+    };
+    std::vector<GroupRow> groups_;
     QLabel* unit_ = nullptr;
     std::vector<QLabel*> values_;
     // The latest request for figures; answers to earlier ones are dropped.
