@@ -135,14 +135,15 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     grid->setHorizontalSpacing(12);
     // Wide enough for the longest value, so the window keeps its size as the figures change.
     const QLocale locale;
-    // A best average with the day and time it was set is the longest.
-    const int valueWidth = std::max(
-        fontMetrics().horizontalAdvance(
-            tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
-        fontMetrics().horizontalAdvance(AverageText(
-            AverageFigure{false, 5999,
-                          QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()},
-            true)));
+    // The longest of them: a foul share, a best average with when it was set, or a foul.
+    const AverageFigure bestSample{
+        false, 5999, QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()};
+    const int valueWidth =
+        std::max({fontMetrics().horizontalAdvance(
+                      tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
+                  fontMetrics().horizontalAdvance(AverageText(bestSample, true)),
+                  fontMetrics().horizontalAdvance(AverageText(AverageFigure{true, 0, 0}, false))}) +
+        fontMetrics().averageCharWidth();
     auto figure = [&](const char* name, const QString& caption, int row, int column) {
         //: A figure's caption before its value: "Fouls:". Some languages put a space before
         //: the colon.
@@ -203,16 +204,15 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     const QString inputNames[] = {tr("Mouse"), tr("Space key"), tr("Enter key")};
     const QString partNames[] = {tr("Night (0–6 h)"), tr("Morning (6–12 h)"),
                                  tr("Afternoon (12–18 h)"), tr("Evening (18–24 h)")};
-    // Each input on the left, each part of the day on the right: its timed games, median and
-    // best in columns under one heading each.
+    // Each input, then each part of the day, one to a row: its timed games, median and best
+    // in columns under one heading each. One above the other, the box stays as narrow as the
+    // figures above it in every language.
     //: Column headings over each input's and each part of the day's figures.
     const QString headings[] = {tr("Timed games"), tr("Median"), tr("Best")};
-    for (int block = 0; block < 2; ++block) {
-        for (int column = 0; column < 3; ++column) {
-            auto* heading = new QLabel(headings[column], groups);
-            heading->setAlignment(Qt::AlignRight);
-            groupGrid->addWidget(heading, 0, block * 5 + 1 + column);
-        }
+    for (int column = 0; column < 3; ++column) {
+        auto* heading = new QLabel(headings[column], groups);
+        heading->setAlignment(Qt::AlignRight);
+        groupGrid->addWidget(heading, 0, 1 + column);
     }
     // Wide enough for any value before the figures arrive, so that nothing is squeezed then.
     const int cellWidth =
@@ -220,9 +220,9 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
                   fontMetrics().horizontalAdvance(TimeText(5999)),
                   fontMetrics().horizontalAdvance(TooFewText()),
                   fontMetrics().horizontalAdvance(locale.toString(100000))});
-    auto group = [&](const QString& name, const QString& caption, int row, int block) {
+    auto group = [&](const QString& name, const QString& caption, int row) {
         auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
-        groupGrid->addWidget(title, row + 1, block * 5);
+        groupGrid->addWidget(title, row + 1, 0);
         GroupRow cells;
         QLabel** targets[] = {&cells.games, &cells.median, &cells.best};
         const char* suffixes[] = {"Games", "Median", "Best"};
@@ -235,19 +235,19 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
             //: A screen reader's name for one cell: the input or part of the day, then the
             //: column, e.g. "Mouse, Median".
             value->setAccessibleName(tr("%1, %2").arg(caption, headings[column]));
-            groupGrid->addWidget(value, row + 1, block * 5 + 1 + column);
+            groupGrid->addWidget(value, row + 1, 1 + column);
             *targets[column] = value;
         }
         title->setBuddy(cells.games);
         return cells;
     };
     for (int i = 0; i < kInputCount; ++i) {
-        groups_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i, 0));
+        groups_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i));
     }
     for (int i = 0; i < kDayPartCount; ++i) {
-        groups_.push_back(group(QStringLiteral("StatPart%1").arg(i), partNames[i], i, 1));
+        groups_.push_back(
+            group(QStringLiteral("StatPart%1").arg(i), partNames[i], kInputCount + i));
     }
-    groupGrid->setColumnMinimumWidth(4, 24);
     groupGrid->setColumnStretch(4, 1);
     values_ = {played_,   fouls_,     best_,  mean_,   median_, deviation_, lastFive_, today_,
                average5_, average12_, best5_, best12_, fast10_, slow10_,    slowest_};
