@@ -34,8 +34,8 @@ int DayPartAt(qint64 utcMs, int utcOffsetS) {
     return static_cast<int>((local - FloorDiv(local, kDaySeconds) * kDaySeconds) / (6 * 3600));
 }
 
-GamesTally::GamesTally(TimeRange today, QTimeZone zone)
-    : today_(today), zone_(std::move(zone)), tickCounts_(kMaxTicks + 1, 0) {}
+GamesTally::GamesTally(TimeRange today, const QTimeZone& zone)
+    : today_(today), zone_(zone), tickCounts_(kMaxTicks + 1, 0) {}
 
 qint64 GamesTally::LocalDay(qint64 utcMs) {
     // The zone's offset changes a few times a year: asked again only past the span it holds.
@@ -107,15 +107,21 @@ SpreadAggregates GamesTally::SpreadOf(Times& times, bool group) {
     } else {
         values.assign(times.ticks.begin(), times.ticks.end());
     }
-    std::sort(values.begin(), values.end());
     const auto at = [&values](qint64 position) {
         return values[static_cast<std::size_t>(position)];
     };
-    spread.best = values.front();
-    spread.median = (at((n - 1) / 2) + at(n / 2)) / 2.0;
     if (group) {
+        // A group needs its best and its middle only: no whole sort.
+        const auto middle = values.begin() + (n - 1) / 2;
+        std::nth_element(values.begin(), middle, values.end());
+        spread.best = *std::min_element(values.begin(), middle + 1);
+        const double high = n % 2 == 1 ? *middle : *std::min_element(middle + 1, values.end());
+        spread.median = (*middle + high) / 2.0;
         return spread;
     }
+    std::sort(values.begin(), values.end());
+    spread.best = values.front();
+    spread.median = (at((n - 1) / 2) + at(n / 2)) / 2.0;
     if (n >= kFewestForPercentiles) {
         spread.p10 = at(PercentilePosition(n, 10));
         spread.p90 = at(PercentilePosition(n, 90));

@@ -29,7 +29,7 @@ struct TalliedGame {
 class GamesTally {
 public:
     // `today` counts today's stops; `zone` gives each stop its local day for the days' figures.
-    GamesTally(TimeRange today, QTimeZone zone);
+    GamesTally(TimeRange today, const QTimeZone& zone);
 
     // Games in order of finish, oldest first.
     void Add(const TalliedGame& game);
