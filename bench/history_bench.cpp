@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The game history at size: with 100,000 games stored, the time to open the Statistics window
-// (open the reader, query, build, show, first paint) and what recording one game costs the GUI
-// thread. Figures and goals are printed; nothing here is a pass or fail.
+// (open the reader, query, build, show, first paint; and as the main window opens it, on the
+// screen at once with its figures read on the recorder's thread) and what recording one game
+// costs the GUI thread. Figures and goals are printed; nothing here is a pass or fail.
 // Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png] [--export]
 //   --screenshot  shows the window over a few hundred plausible games and saves it as PNG.
 //   --export      exports N games (1,000,000 unless given) from the open window: how long the
@@ -9,6 +10,7 @@
 //                 own; then how long the recorder takes to stop during the start-up check.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -106,6 +108,29 @@ double OpenWindow(const QString& folder) {
     return ms;
 }
 
+// As the main window opens it: the window on the screen at once, the figures read on the
+// recorder's thread. The time until its first paint, and until the figures are painted.
+std::pair<double, double> OpenWindowAsync(HistoryRecorder& recorder) {
+    QElapsedTimer timer;
+    timer.start();
+    HistoryStore store(recorder.Folder(), HistoryStore::Check::None);
+    StatsWin window(store, nullptr, {{}, {}, StatsWin::ReadThrough(recorder)});
+    window.show();
+    QApplication::processEvents();
+    QPixmap frame = window.grab();
+    const double shown = Ms(timer);
+    const auto* played = window.findChild<QLabel*>(QStringLiteral("StatPlayed"));
+    while (played->text().isEmpty() && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    frame = window.grab();
+    const double filled = Ms(timer);
+    if (frame.isNull() || played->text().isEmpty()) {
+        std::fprintf(stderr, "the figures did not arrive\n");
+    }
+    return {shown, filled};
+}
+
 int Screenshot(const QString& path) {
     QTemporaryDir dir;
     {
@@ -166,7 +191,8 @@ int ExportRow(int games) {
                 QFileInfo(dir.filePath(kHistoryFileName)).size() / 1024, Ms(timer));
     const QString target = dir.filePath(QStringLiteral("export.csv"));
     HistoryStore store(dir.path(), HistoryStore::Check::None);
-    StatsWin window(store, nullptr, {[&target](QWidget*, const QString&) { return target; }, {}});
+    StatsWin window(store, nullptr,
+                    {[&target](QWidget*, const QString&) { return target; }, {}, {}});
     window.show();
     QApplication::processEvents();
     const QPixmap frame = window.grab();
@@ -291,6 +317,23 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "Statistics window: open, show, first paint",
                 openings[0], Median(openings), "<= 250");
+
+    {
+        HistoryRecorder recorder(dir.path(), {});
+        // Past the start-up check, as when a player opens the window during a run.
+        recorder.Flush(std::chrono::seconds(30));
+        std::vector<double> shown;
+        std::vector<double> filled;
+        for (int r = 0; r < rounds; ++r) {
+            const auto [frame, figures] = OpenWindowAsync(recorder);
+            shown.push_back(frame);
+            filled.push_back(figures);
+        }
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "Statistics from the menu: on screen",
+                    shown[0], Median(shown), "<= 100");
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "  its figures in (recorder's thread)",
+                    filled[0], Median(filled), "<= 300");
+    }
 
     // Recording while the worker writes: each Record() timed on this (the GUI) thread.
     timer.restart();

@@ -769,6 +769,122 @@ Die Ruhmeshalle bleibt, wie sie ist. Dies kann nicht rückgängig gemacht werden
         <translation>Der Spielverlauf konnte nicht gelöscht werden:
 %1</translation>
     </message>
+    <message>
+        <source>%1 ms</source>
+        <extracomment>A time in milliseconds, e.g. &quot;254.3 ms&quot;.</extracomment>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>foul (two fouls among them)</source>
+        <extracomment>An average of 5 or 12 games that holds two fouls or more counts as a foul.</extracomment>
+        <translation>Foul (zwei Fouls darunter)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A best average and when it was set, e.g. &quot;0:00.24 (12/03/2026 21:14)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Average of 5</source>
+        <extracomment>The last 5 games with the best and the worst left out, the rest averaged.</extracomment>
+        <translation>Schnitt aus 5</translation>
+    </message>
+    <message>
+        <source>Average of 12</source>
+        <translation>Schnitt aus 12</translation>
+    </message>
+    <message>
+        <source>Best average of 5</source>
+        <translation>Bester Schnitt aus 5</translation>
+    </message>
+    <message>
+        <source>Best average of 12</source>
+        <translation>Bester Schnitt aus 12</translation>
+    </message>
+    <message>
+        <source>9 in 10 games slower than</source>
+        <extracomment>The 10th percentile: the time that 9 in 10 timed games were slower than.</extracomment>
+        <translation>9 von 10 Spielen langsamer als</translation>
+    </message>
+    <message>
+        <source>9 in 10 games faster than</source>
+        <extracomment>The 90th percentile: the time that 9 in 10 timed games were faster than.</extracomment>
+        <translation>9 von 10 Spielen schneller als</translation>
+    </message>
+    <message>
+        <source>Slowest 1 % on average</source>
+        <extracomment>The mean of the slowest 1 % of the timed games.</extracomment>
+        <translation>Langsamstes 1 % im Schnitt</translation>
+    </message>
+    <message>
+        <source>Your last 5 games with the best and the worst left out, the rest averaged. A foul counts as the worst; two fouls make the average a foul.</source>
+        <translation>Ihre letzten 5 Spiele ohne das beste und das schlechteste, der Rest gemittelt. Ein Foul zählt als das schlechteste; zwei Fouls machen den Schnitt zum Foul.</translation>
+    </message>
+    <message>
+        <source>Your last 12 games with the best and the worst left out, the rest averaged. A foul counts as the worst; two fouls make the average a foul.</source>
+        <translation>Ihre letzten 12 Spiele ohne das beste und das schlechteste, der Rest gemittelt. Ein Foul zählt als das schlechteste; zwei Fouls machen den Schnitt zum Foul.</translation>
+    </message>
+    <message>
+        <source>Mouse or keys, morning or night</source>
+        <extracomment>A box comparing the mouse with the keys and the times of day.</extracomment>
+        <translation>Maus oder Tasten, morgens oder nachts</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Maus</translation>
+    </message>
+    <message>
+        <source>Space key</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>Enter key</source>
+        <translation>Eingabetaste</translation>
+    </message>
+    <message>
+        <source>Night (0–6 h)</source>
+        <translation>Nacht (0–6 Uhr)</translation>
+    </message>
+    <message>
+        <source>Morning (6–12 h)</source>
+        <translation>Morgen (6–12 Uhr)</translation>
+    </message>
+    <message>
+        <source>Afternoon (12–18 h)</source>
+        <translation>Nachmittag (12–18 Uhr)</translation>
+    </message>
+    <message>
+        <source>Evening (18–24 h)</source>
+        <translation>Abend (18–24 Uhr)</translation>
+    </message>
+    <message>
+        <source>Counting your games...</source>
+        <extracomment>Shown while the figures are worked out; large histories take a moment.</extracomment>
+        <translation>Ihre Spiele werden gezählt...</translation>
+    </message>
+    <message>
+        <source>Times in milliseconds, measured from the green light to your press. Averages of 5 and 12 in hundredths, as the game shows them.</source>
+        <translation>Zeiten in Millisekunden, gemessen vom grünen Licht bis zu Ihrem Klick. Schnitte aus 5 und 12 in Hundertsteln, wie das Spiel sie zeigt.</translation>
+    </message>
+    <message>
+        <source>Times in hundredths of a second, as the game showed them: games played before Zaprion kept milliseconds have no finer time.</source>
+        <translation>Zeiten in Hundertstelsekunden, wie das Spiel sie zeigte: Spiele von bevor Zaprion Millisekunden aufhob, haben keine feinere Zeit.</translation>
+    </message>
+    <message>
+        <source>Timed games</source>
+        <extracomment>Column headings over each input&apos;s and each part of the day&apos;s figures.</extracomment>
+        <translation>Gestoppte Spiele</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A screen reader&apos;s name for one cell: the input or part of the day, then the column, e.g. &quot;Mouse, Median&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>too few</source>
+        <extracomment>In place of a median when one input or part of the day has too few timed games.</extracomment>
+        <translation>zu wenige</translation>
+    </message>
 </context>
 <context>
     <name>TargetLettering</name>

@@ -769,6 +769,122 @@ Le tableau d’honneur reste tel quel. Cette action est irréversible.</numerusf
         <translation>Impossible d’effacer l’historique des parties&#xa0;:
 %1</translation>
     </message>
+    <message>
+        <source>%1 ms</source>
+        <extracomment>A time in milliseconds, e.g. &quot;254.3 ms&quot;.</extracomment>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>foul (two fouls among them)</source>
+        <extracomment>An average of 5 or 12 games that holds two fouls or more counts as a foul.</extracomment>
+        <translation>faute (deux fautes parmi elles)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A best average and when it was set, e.g. &quot;0:00.24 (12/03/2026 21:14)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Average of 5</source>
+        <extracomment>The last 5 games with the best and the worst left out, the rest averaged.</extracomment>
+        <translation>Moyenne de 5</translation>
+    </message>
+    <message>
+        <source>Average of 12</source>
+        <translation>Moyenne de 12</translation>
+    </message>
+    <message>
+        <source>Best average of 5</source>
+        <translation>Meilleure moyenne de 5</translation>
+    </message>
+    <message>
+        <source>Best average of 12</source>
+        <translation>Meilleure moyenne de 12</translation>
+    </message>
+    <message>
+        <source>9 in 10 games slower than</source>
+        <extracomment>The 10th percentile: the time that 9 in 10 timed games were slower than.</extracomment>
+        <translation>9 parties sur 10 plus lentes que</translation>
+    </message>
+    <message>
+        <source>9 in 10 games faster than</source>
+        <extracomment>The 90th percentile: the time that 9 in 10 timed games were faster than.</extracomment>
+        <translation>9 parties sur 10 plus rapides que</translation>
+    </message>
+    <message>
+        <source>Slowest 1 % on average</source>
+        <extracomment>The mean of the slowest 1 % of the timed games.</extracomment>
+        <translation>1 % le plus lent en moyenne</translation>
+    </message>
+    <message>
+        <source>Your last 5 games with the best and the worst left out, the rest averaged. A foul counts as the worst; two fouls make the average a foul.</source>
+        <translation>Vos 5 dernières parties sans la meilleure ni la pire, le reste en moyenne. Une faute compte comme la pire ; deux fautes font de la moyenne une faute.</translation>
+    </message>
+    <message>
+        <source>Your last 12 games with the best and the worst left out, the rest averaged. A foul counts as the worst; two fouls make the average a foul.</source>
+        <translation>Vos 12 dernières parties sans la meilleure ni la pire, le reste en moyenne. Une faute compte comme la pire ; deux fautes font de la moyenne une faute.</translation>
+    </message>
+    <message>
+        <source>Mouse or keys, morning or night</source>
+        <extracomment>A box comparing the mouse with the keys and the times of day.</extracomment>
+        <translation>Souris ou touches, matin ou nuit</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Souris</translation>
+    </message>
+    <message>
+        <source>Space key</source>
+        <translation>Barre d’espace</translation>
+    </message>
+    <message>
+        <source>Enter key</source>
+        <translation>Touche Entrée</translation>
+    </message>
+    <message>
+        <source>Night (0–6 h)</source>
+        <translation>Nuit (0–6 h)</translation>
+    </message>
+    <message>
+        <source>Morning (6–12 h)</source>
+        <translation>Matin (6–12 h)</translation>
+    </message>
+    <message>
+        <source>Afternoon (12–18 h)</source>
+        <translation>Après-midi (12–18 h)</translation>
+    </message>
+    <message>
+        <source>Evening (18–24 h)</source>
+        <translation>Soir (18–24 h)</translation>
+    </message>
+    <message>
+        <source>Counting your games...</source>
+        <extracomment>Shown while the figures are worked out; large histories take a moment.</extracomment>
+        <translation>Décompte de vos parties...</translation>
+    </message>
+    <message>
+        <source>Times in milliseconds, measured from the green light to your press. Averages of 5 and 12 in hundredths, as the game shows them.</source>
+        <translation>Temps en millisecondes, mesurés du feu vert à votre appui. Moyennes de 5 et de 12 en centièmes, comme le jeu les affiche.</translation>
+    </message>
+    <message>
+        <source>Times in hundredths of a second, as the game showed them: games played before Zaprion kept milliseconds have no finer time.</source>
+        <translation>Temps en centièmes de seconde, comme le jeu les affichait : les parties jouées avant que Zaprion garde les millisecondes n’ont pas de temps plus fin.</translation>
+    </message>
+    <message>
+        <source>Timed games</source>
+        <extracomment>Column headings over each input&apos;s and each part of the day&apos;s figures.</extracomment>
+        <translation>Parties chronométrées</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A screen reader&apos;s name for one cell: the input or part of the day, then the column, e.g. &quot;Mouse, Median&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>too few</source>
+        <extracomment>In place of a median when one input or part of the day has too few timed games.</extracomment>
+        <translation>trop peu</translation>
+    </message>
 </context>
 <context>
     <name>TargetLettering</name>

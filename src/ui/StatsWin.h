@@ -8,7 +8,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
+#include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
 
 class HistogramChart;
@@ -34,9 +36,19 @@ public:
         // What "today" is and the zone the games' times are shown in; the local time unless
         // replaced.
         std::function<QDateTime()> now;
+        // Reads the figures for `now` and hands them to `arrive` on the window's thread, at
+        // once or later: off the window's thread, after the games still being recorded. Read
+        // from the window's store at once unless replaced.
+        using Arrive = std::function<void(const Result<HistoryAggregates>& snapshot)>;
+        using Read = std::function<void(const QDateTime& now, Arrive arrive)>;
+        Read read;
     };
+    // Reads on the recorder's thread, after the games it still holds; `recorder` must outlive
+    // every read it is given.
+    static Services::Read ReadThrough(HistoryRecorder& recorder);
 
-    // Constructing the window reads the history; `store` must outlive it.
+    // The window shows at once and its figures when they arrive (see Services::read); `store`
+    // must outlive it. Closing it before they arrive is safe: they are dropped.
     explicit StatsWin(HistoryStore& store, QWidget* parent = nullptr, Services services = {});
     ~StatsWin() override;
 
@@ -45,8 +57,12 @@ public:
     void ClearHistoryIfConfirmed();
 
 private:
-    // Reads the history again and fills every figure, chart and the table.
+    // Asks for the figures again; until they arrive the window says it is counting.
     void Refresh();
+    // Fills every figure, chart and the table, unless a later Refresh() asked since.
+    void ShowFigures(quint64 request, const QDateTime& now,
+                     const Result<HistoryAggregates>& snapshot);
+    void ShowLoading();
     // The size the contents ask for, or less where the screen is smaller; the charts shrink
     // first, then the contents scroll, and the buttons always stay whole.
     void FitToScreen();
@@ -66,6 +82,24 @@ private:
     QLabel* deviation_ = nullptr;
     QLabel* lastFive_ = nullptr;
     QLabel* today_ = nullptr;
+    QLabel* average5_ = nullptr;
+    QLabel* average12_ = nullptr;
+    QLabel* best5_ = nullptr;
+    QLabel* best12_ = nullptr;
+    QLabel* fast10_ = nullptr;
+    QLabel* slow10_ = nullptr;
+    QLabel* slowest_ = nullptr;
+    // Each input's, then each part of the day's timed games, median and best.
+    struct GroupRow {
+        QLabel* games = nullptr;
+        QLabel* median = nullptr;
+        QLabel* best = nullptr;
+    };
+    std::vector<GroupRow> groups_;
+    QLabel* unit_ = nullptr;
+    std::vector<QLabel*> values_;
+    // The latest request for figures; answers to earlier ones are dropped.
+    quint64 request_ = 0;
     QStackedWidget* content_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* readOnly_ = nullptr;

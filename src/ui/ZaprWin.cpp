@@ -282,6 +282,9 @@ void ZaprWin::JudgePress(PressInput input, PressMoment press) {
     GameRecord game = time ? GameRecord::Stop(*time, input, press.timing, 0)
                            : GameRecord::Foul(input, press.timing);
     game.onset = lastOnset_.source;
+    if (time) {
+        game.reactionUs = ReactionMicroseconds(press.ns, lastOnset_.ns);
+    }
     if (time && times_.PlaceOf(*time) > 0) {
         placedGame_ = game;
     } else {
@@ -350,10 +353,14 @@ void ZaprWin::ShowStatistics() {
     if (history_ == nullptr) {
         return;
     }
-    // The window reads what has been recorded, so the worker writes what it still holds first.
-    history_->Flush();
     HistoryStore store(history_->Folder(), HistoryStore::Check::None);
-    ShowCentredModal<StatsWin>(*this, store);
+    StatsWin::Services services;
+    // The figures are read on the recorder's thread after the games it still holds: the window
+    // shows at once and never waits for the file.
+    services.read = StatsWin::ReadThrough(*history_);
+    StatsWin window(store, this, std::move(services));
+    CentreOver(window, *this);
+    window.exec();
 }
 
 void ZaprWin::ClearBestTimes() {

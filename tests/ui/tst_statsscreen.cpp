@@ -5,6 +5,7 @@
 // that fits, and with the charts shown.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -61,6 +62,8 @@ private slots:
         TextTrouble trouble;
         ModalScript script{[&](QDialog& dialog) {
             QCOMPARE(dialog.objectName(), QStringLiteral("StatsWin"));
+            // The window opens at once; its figures come from the recorder's thread.
+            QTRY_VERIFY(!FindChild<QLabel>(dialog, QStringLiteral("StatPlayed"))->text().isEmpty());
             area = dialog.screen()->availableGeometry();
             // Under a window manager the frame, and the final place, come a moment later.
             auto settled = [&] {

@@ -19,6 +19,7 @@
 #include "HistoryRaw.h"
 #include "ModalScript.h"
 #include "core/history/HistoryCsv.h"
+#include "core/history/HistoryRecorder.h"
 #include "ui/StatsChart.h"
 #include "ui/StatsWin.h"
 
@@ -103,7 +104,8 @@ class TestStatsWin : public QObject {
                     suggested << path;
                     return chosen;
                 },
-                [] { return Now(); }};
+                [] { return Now(); },
+                {}};
     }
 
 private slots:
@@ -225,6 +227,75 @@ private slots:
         stops.sort();
         QCOMPARE(stops, (QStringList{"CmdClear", "CmdExport", "CmdOK", "StatHistogram", "StatTable",
                                      "StatTrend", "StatWeeks"}));
+    }
+
+    // The window is on the screen before its figures: it says it is counting, in words a
+    // screen reader reads with its title, and fills in when they arrive. An answer that comes
+    // after a later request, or after the window has gone, is dropped.
+    void figuresArriveAfterTheWindowOpens() {
+        QVERIFY(store->Append(Fixture()));
+        std::vector<StatsWin::Services::Arrive> asked;
+        StatsWin::Services services = Services();
+        services.read = [&asked](const QDateTime&, StatsWin::Services::Arrive arrive) {
+            asked.push_back(std::move(arrive));
+        };
+        auto window = std::make_unique<StatsWin>(*store, nullptr, services);
+        QCOMPARE(asked.size(), std::size_t(1));
+        QVERIFY(Text(*window, "StatPlayed").isEmpty());
+        QCOMPARE(Text(*window, "StatNote"), QStringLiteral("Counting your games..."));
+        QCOMPARE(window->accessibleDescription(), QStringLiteral("Counting your games..."));
+        QVERIFY(!Child<QPushButton>(*window, "CmdExport")->isEnabled());
+        QVERIFY(!Child<QPushButton>(*window, "CmdClear")->isEnabled());
+
+        asked[0](store->Snapshot(Now()));
+        QCOMPARE(Text(*window, "StatPlayed"), QStringLiteral("8"));
+        QVERIFY(window->accessibleDescription().isEmpty());
+        QVERIFY(Child<QPushButton>(*window, "CmdExport")->isEnabled());
+
+        // Cleared: the answer to the first request, arriving late, does not bring them back.
+        ModalScript script{
+            [](QDialog& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); }};
+        QTest::mouseClick(Child<QPushButton>(*window, "CmdClear"), Qt::LeftButton);
+        QCOMPARE(asked.size(), std::size_t(2));
+        HistoryAggregates stale;
+        stale.fouls = 3;
+        asked[0](stale);
+        QVERIFY(Text(*window, "StatPlayed").isEmpty());
+        asked[1](store->Snapshot(Now()));
+        QCOMPARE(Text(*window, "StatNote"),
+                 QStringLiteral("No games yet.\nThe games you play will be counted here."));
+
+        window.reset();
+        asked[1](store->Snapshot(Now()));
+    }
+
+    // While another copy of the game holds the history's write lock, the window opens at once
+    // with the recorder still waiting; the game recorded before it counts once the lock passes.
+    // A window closed before its figures arrive is simply gone when they do.
+    void opensAtOnceWhileTheRecorderWaitsOnALock() {
+        QVERIFY(store->Append(Fixture()));
+        HistoryRecorder recorder(dir->path(), {});
+        QVERIFY(recorder.Flush());
+        StatsWin::Services services = Services();
+        services.read = StatsWin::ReadThrough(recorder);
+        {
+            RawHistory other(store->Path());
+            QVERIFY(other.Exec(QStringLiteral("BEGIN IMMEDIATE")));
+            recorder.Record(GameRecord::Stop(30, PressInput::Mouse, PressTiming::EventStamp, 0,
+                                             At(6, 1, 10, 0)));
+            StatsWin window(*store, nullptr, services);
+            window.show();
+            auto closed = std::make_unique<StatsWin>(*store, nullptr, services);
+            QTest::qWait(300);
+            QVERIFY(Text(window, "StatPlayed").isEmpty());
+            QCOMPARE(Text(window, "StatNote"), QStringLiteral("Counting your games..."));
+            closed.reset();
+            QVERIFY(other.Exec(QStringLiteral("ROLLBACK")));
+            QTRY_COMPARE_WITH_TIMEOUT(Text(window, "StatPlayed"), QStringLiteral("9"),
+                                      4 * kHistoryBusyTimeoutMs);
+        }
+        QVERIFY(recorder.Flush());
+        QCoreApplication::processEvents();
     }
 
     void tableFetchesOlderGamesAsItScrolls() {
@@ -459,15 +530,24 @@ private slots:
         QTest::mouseClick(Child<QPushButton>(window, "CmdExport"), Qt::LeftButton);
         QCOMPARE(
             ReadBytes(path),
-            QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,place\r\n"
-                       "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,flushed,0\r\n"
-                       "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,flushed,0\r\n"
-                       "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,flushed,0\r\n"
-                       "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,flushed,3\r\n"
-                       "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,flushed,0\r\n"
-                       "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,flushed,1\r\n"
-                       "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,flushed,0\r\n"
-                       "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0\r\n"));
+            QByteArray(
+                "finished_utc,outcome,ticks,time,input,timing,onset,place,"
+                "reaction_us,finished_local\r\n"
+                "2024-05-31T19:00:00.000Z,stop,60,0:00.60,mouse,event_stamp,flushed,0,,2024-05-31 "
+                "19:00:00\r\n"
+                "2024-05-31T20:00:00.000Z,stop,51,0:00.51,mouse,arrival,flushed,0,,2024-05-31 "
+                "20:00:00\r\n"
+                "2024-06-01T09:00:00.000Z,foul,,,space,event_stamp,flushed,0,,2024-06-01 "
+                "09:00:00\r\n"
+                "2024-06-01T09:01:00.000Z,stop,25,0:00.25,mouse,event_stamp,flushed,3,,2024-06-01 "
+                "09:01:00\r\n"
+                "2024-06-01T09:02:00.000Z,stop,28,0:00.28,enter,arrival,flushed,0,,2024-06-01 "
+                "09:02:00\r\n"
+                "2024-06-01T09:03:00.000Z,stop,22,0:00.22,space,event_stamp,flushed,1,,2024-06-01 "
+                "09:03:00\r\n"
+                "2024-06-01T09:04:00.000Z,foul,,,mouse,arrival,flushed,0,,2024-06-01 09:04:00\r\n"
+                "2024-06-01T09:05:00.000Z,stop,44,0:00.44,mouse,event_stamp,flushed,0,,2024-06-01 "
+                "09:05:00\r\n"));
     }
 
     void exportIntoAnUnwritablePlaceSaysWhy_data() {

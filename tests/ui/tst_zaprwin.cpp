@@ -192,11 +192,14 @@ private slots:
         const GameRecord& stop = games->at(0);
         QCOMPARE(stop.outcome, GameOutcome::Stop);
         QCOMPARE(stop.ticks, std::optional<Ticks>(12));
+        // The measured reaction is kept whole beside the ticks it showed.
+        QCOMPARE(stop.reactionUs, std::optional<qint64>(123000));
         QCOMPARE(stop.input, PressInput::Space);
         QCOMPARE(stop.timing, PressTiming::Arrival);
         QCOMPARE(stop.place, 0);
         QCOMPARE(games->at(1).outcome, GameOutcome::Foul);
         QCOMPARE(games->at(1).input, PressInput::Mouse);
+        QCOMPARE(games->at(1).reactionUs, std::nullopt);
         QCOMPARE(told, 0);
     }
 

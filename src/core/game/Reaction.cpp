@@ -37,3 +37,7 @@ std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs) {
     const std::int64_t ticks = (pressNs - onsetNs) / kNsPerTick;
     return static_cast<Ticks>(ticks < kMaxTicks ? ticks : kMaxTicks);
 }
+
+std::int64_t ReactionMicroseconds(std::int64_t pressNs, std::int64_t onsetNs) {
+    return (pressNs - onsetNs) / 1000;
+}

@@ -44,3 +44,7 @@ Onset OnsetOfGreen(std::optional<ScreenReport> report, std::int64_t greenSetNs,
 // floor((press - onset) / 10 ms), held at kMaxTicks; nullopt for a press before the onset,
 // which the player cannot have made in answer to the green: a foul.
 std::optional<Ticks> ReactionTicks(std::int64_t pressNs, std::int64_t onsetNs);
+
+// The same reaction as measured, press - onset, in whole microseconds (not held at the tick
+// limit): what the history keeps beside the ticks.
+std::int64_t ReactionMicroseconds(std::int64_t pressNs, std::int64_t onsetNs);

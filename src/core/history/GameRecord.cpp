@@ -3,11 +3,40 @@
 
 GameRecord GameRecord::Stop(Ticks ticks, PressInput input, PressTiming timing, int place,
                             qint64 finishedUtcMs) {
-    return {finishedUtcMs, GameOutcome::Stop, ticks, input, timing, place};
+    return {finishedUtcMs,
+            GameOutcome::Stop,
+            ticks,
+            input,
+            timing,
+            place,
+            OnsetSource::Flushed,
+            std::nullopt,
+            LocalOffsetAt(finishedUtcMs)};
 }
 
 GameRecord GameRecord::Foul(PressInput input, PressTiming timing, qint64 finishedUtcMs) {
-    return {finishedUtcMs, GameOutcome::Foul, std::nullopt, input, timing, 0};
+    return {finishedUtcMs,
+            GameOutcome::Foul,
+            std::nullopt,
+            input,
+            timing,
+            0,
+            OnsetSource::Flushed,
+            std::nullopt,
+            LocalOffsetAt(finishedUtcMs)};
+}
+
+// As the store's queries reckon them: whole seconds, divisions that round toward zero.
+qint64 LocalDayOf(const GameRecord& game) {
+    return (game.finishedUtcMs / 1000 + game.utcOffsetS) / 86400;
+}
+
+int DayPartOf(const GameRecord& game) {
+    return static_cast<int>((game.finishedUtcMs / 1000 + game.utcOffsetS) % 86400 / 21600);
+}
+
+int LocalOffsetAt(qint64 utcMs) {
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc();
 }
 
 QString OutcomeName(GameOutcome outcome) {

@@ -36,6 +36,18 @@ const CsvColumn kColumns[] = {
     {"timing", [](const GameRecord& game) { return TimingName(game.timing); }},
     {"onset", [](const GameRecord& game) { return OnsetName(game.onset); }},
     {"place", [](const GameRecord& game) { return QString::number(game.place); }},
+    {"reaction_us",
+     [](const GameRecord& game) {
+         return game.reactionUs ? QString::number(*game.reactionUs) : QString();
+     }},
+    // The wall-clock time it finished at, as recorded, in a form spreadsheets read as a date and
+    // time.
+    {"finished_local",
+     [](const GameRecord& game) {
+         return QDateTime::fromMSecsSinceEpoch(game.finishedUtcMs, Qt::UTC)
+             .addSecs(game.utcOffsetS)
+             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+     }},
 };
 
 }  // namespace

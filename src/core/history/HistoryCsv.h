@@ -20,9 +20,10 @@ QByteArray CsvField(const QString& text);
 // The fields joined by commas, ended by CR LF.
 QByteArray CsvLine(const QStringList& fields);
 
-// Header: finished_utc,outcome,ticks,time,input,timing,onset,place. One line per game;
-// finished_utc in ISO 8601 UTC with milliseconds, time as m:ss.hh, and a foul's ticks and time
-// empty.
+// Header: finished_utc,outcome,ticks,time,input,timing,onset,place,reaction_us,finished_local.
+// One line per game; finished_utc in ISO 8601 UTC with milliseconds, time as m:ss.hh, and a
+// foul's ticks and time empty; reaction_us the measured reaction, empty where none was kept;
+// finished_local the local time it finished, YYYY-MM-DD HH:MM:SS.
 QByteArray GamesCsvHeader();
 QByteArray GameCsvLine(const GameRecord& game);
 // The header and one line per game in the order given.

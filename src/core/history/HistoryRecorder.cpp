@@ -81,6 +81,14 @@ void HistoryRecorder::Record(const GameRecord& game) {
     wake_.notify_one();
 }
 
+void HistoryRecorder::Read(std::function<Answer(HistoryStore&)> read) {
+    {
+        std::lock_guard lock(mutex_);
+        reads_.push_back(std::move(read));
+    }
+    wake_.notify_one();
+}
+
 bool HistoryRecorder::Flush(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && !writing_; });
@@ -147,6 +155,9 @@ void HistoryRecorder::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const bool stop = stopping_;
+        // The reads asked for so far wait for this round's games: each for those before it.
+        std::vector<std::function<Answer(HistoryStore&)>> reads;
+        reads.swap(reads_);
         unwritten.insert(unwritten.end(), queue_.begin(), queue_.end());
         queue_.clear();
         if (!unwritten.empty()) {
@@ -171,13 +182,24 @@ void HistoryRecorder::Work() {
             }
             lock.lock();
         }
+        if (!reads.empty() && !stop) {
+            lock.unlock();
+            for (const auto& read : reads) {
+                Answer answer = read(*store);
+                if (answer) {
+                    // Queued to this object's thread; dropped if the recorder is gone by then.
+                    QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+                }
+            }
+            lock.lock();
+        }
         writing_ = false;
-        if (queue_.empty()) {
+        if (queue_.empty() && reads_.empty()) {
             idle_.notify_all();
             if (stop) {
                 break;
             }
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !reads_.empty(); });
         }
     }
     lock.unlock();

@@ -69,6 +69,13 @@ public:
 
     QString Folder() const { return folder_; }
 
+    // Runs `read` on the worker, with its connection, once every game recorded before this
+    // call has been written or has failed to be; what it returns then runs on the recorder's
+    // thread from its event loop. Never waits here. A read still waiting when the recorder
+    // stops is dropped, and so is its answer once the recorder is gone.
+    using Answer = std::function<void()>;
+    void Read(std::function<Answer(HistoryStore& store)> read);
+
 private:
     void Work();
     void ReportOnOwnThread(const HistoryNews& news);
@@ -81,6 +88,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::vector<GameRecord> queue_;
+    // Reads waiting for the games queued before them.
+    std::vector<std::function<Answer(HistoryStore&)>> reads_;
     bool writing_ = false;
     bool stopping_ = false;
     // Gives up the start-up check when the program ends.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 std::optional<Ticks> StopAt(const std::vector<TimeCount>& stopTimes, qint64 position) {
     for (const TimeCount& time : stopTimes) {
@@ -47,6 +48,29 @@ HistoryFigures ComputeFigures(const HistoryAggregates& a) {
                 static_cast<double>(std::sqrt(std::max(0.0L, squares / (count - 1))));
         }
     }
+    figures.spread = SpreadOf(a.all);
+    figures.unit = figures.spread.unit;
+    if (figures.unit == TimeUnit::Milliseconds) {
+        figures.mean = figures.spread.mean;
+        figures.median = figures.spread.median;
+        figures.deviation = figures.spread.deviation;
+    }
+    for (const SpreadAggregates& input : a.inputs) {
+        figures.inputs.push_back(SpreadOf(input));
+    }
+    for (const SpreadAggregates& part : a.parts) {
+        figures.parts.push_back(SpreadOf(part));
+    }
+    figures.currentShort = AverageOfLast(a.lastGames, kShortAverageCount);
+    figures.currentLong = AverageOfLast(a.lastGames, kLongAverageCount);
+    const auto best = [](const std::optional<BestAverageAggregate>& kept, int count) {
+        return kept ? std::optional<AverageFigure>(
+                          {false, static_cast<double>(kept->keptSum) / (count - 2),
+                           kept->finishedUtcMs})
+                    : std::nullopt;
+    };
+    figures.bestShort = best(a.bestShort, kShortAverageCount);
+    figures.bestLong = best(a.bestLong, kLongAverageCount);
     if (static_cast<int>(a.lastStops.size()) >= kRecentAverageCount) {
         long sum = 0;
         for (auto it = a.lastStops.end() - kRecentAverageCount; it != a.lastStops.end(); ++it) {
@@ -133,6 +157,76 @@ TimeRange DayOf(const QDateTime& moment) {
     end.setDate(moment.date().addDays(1));
     end.setTime(QTime(0, 0));
     return {start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch()};
+}
+
+qint64 PercentilePosition(qint64 n, int percent) {
+    // The smallest rank r with r >= n * percent / 100, counted from 1.
+    return std::max<qint64>(0, (n * percent + 99) / 100 - 1);
+}
+
+qint64 SlowestCount(qint64 n) {
+    return n >= kFewestForSlowest ? n / 100 : 0;
+}
+
+std::optional<int> KeptSum(const std::vector<std::optional<Ticks>>& window, int count) {
+    if (static_cast<int>(window.size()) < count) {
+        return std::nullopt;
+    }
+    int fouls = 0;
+    int sum = 0;
+    int fastest = std::numeric_limits<int>::max();
+    int slowest = 0;
+    for (auto it = window.end() - count; it != window.end(); ++it) {
+        if (!*it) {
+            ++fouls;
+            continue;
+        }
+        sum += **it;
+        fastest = std::min<int>(fastest, **it);
+        slowest = std::max<int>(slowest, **it);
+    }
+    if (fouls >= 2) {
+        return std::nullopt;
+    }
+    // One foul is the worst time, the one left out at the slow end.
+    return fouls == 1 ? sum - fastest : sum - fastest - slowest;
+}
+
+std::optional<AverageFigure> AverageOfLast(const std::vector<std::optional<Ticks>>& window,
+                                           int count) {
+    if (static_cast<int>(window.size()) < count) {
+        return std::nullopt;
+    }
+    const std::optional<int> kept = KeptSum(window, count);
+    if (!kept) {
+        return AverageFigure{true, 0, 0};
+    }
+    return AverageFigure{false, static_cast<double>(*kept) / (count - 2), 0};
+}
+
+SpreadFigures SpreadOf(const SpreadAggregates& a) {
+    SpreadFigures figures;
+    figures.unit = a.unit;
+    figures.stops = a.stops;
+    // Microseconds are shown as milliseconds.
+    const double scale = a.unit == TimeUnit::Milliseconds ? 1e-3 : 1.0;
+    const auto scaled = [scale](const std::optional<double>& value) {
+        return value ? std::optional<double>(*value * scale) : std::nullopt;
+    };
+    figures.best = scaled(a.best);
+    figures.p10 = scaled(a.p10);
+    figures.median = scaled(a.median);
+    figures.p90 = scaled(a.p90);
+    figures.slowest = scaled(a.slowest);
+    if (a.stops > 0) {
+        const auto n = static_cast<double>(a.stops);
+        figures.mean = a.sum / n * scale;
+        if (a.stops > 1) {
+            const double squares = a.squareSum - a.sum * a.sum / n;
+            figures.deviation = std::sqrt(std::max(0.0, squares / (n - 1))) * scale;
+        }
+    }
+    return figures;
 }
 
 std::vector<DayMedian> DailyMedians(const std::vector<DayTimes>& days) {

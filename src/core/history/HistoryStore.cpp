@@ -18,6 +18,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/history/GamesTally.h"
 #include "core/shared/FileSafety.h"
 
 namespace {
@@ -54,16 +55,32 @@ const char kAddOnset[] =
     "ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'flushed'"
     " CHECK (onset IN ('flushed', 'presented', 'drawn'))";
 
-// By time within the stops: the grouped times every order statistic and the histogram come
-// from. By finish within each outcome: the latest stops and today's. By finish alone: the
-// table of recent games and the export.
-const char* const kCreateIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS games_by_outcome_ticks ON games (outcome, ticks)",
-    "CREATE INDEX IF NOT EXISTS games_by_outcome_finish ON games (outcome, finished_utc)",
-    "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)",
+// By finish: the one ordered walk every figure comes from, the table of recent games, today's
+// games and the export.
+const char kCreateIndex[] = "CREATE INDEX IF NOT EXISTS games_by_finish ON games (finished_utc)";
+
+// Version 3: the reaction as measured, in microseconds (older games have none), and the local
+// time's offset from UTC when the game finished (older games take this zone's, once, on the
+// upgrade). The figures come from one walk in order of finish now, so the indexes by outcome
+// that version 1 made go: each one slowed every write and the start-up check.
+const char* const kAddMeasured[] = {
+    "ALTER TABLE games ADD COLUMN reaction_us INTEGER"
+    " CHECK (reaction_us IS NULL OR (outcome = 'stop' AND reaction_us >= 0))",
+    "ALTER TABLE games ADD COLUMN utc_offset_s INTEGER NOT NULL DEFAULT 0"
+    " CHECK (utc_offset_s BETWEEN -64800 AND 64800)",
+    "UPDATE games SET utc_offset_s = CAST(strftime('%s', finished_utc / 1000, 'unixepoch',"
+    " 'localtime') AS INTEGER) - finished_utc / 1000",
+    "DROP INDEX IF EXISTS games_by_outcome_ticks",
+    "DROP INDEX IF EXISTS games_by_outcome_finish",
 };
 
-const char kGameColumns[] = "id, finished_utc, outcome, ticks, input, timing, place, onset";
+// A file from before version 3 read as it is: no measured reactions, and this zone's offsets.
+const char kOffsetBefore3[] =
+    "CAST(strftime('%s', finished_utc / 1000, 'unixepoch', 'localtime') AS INTEGER) - "
+    "finished_utc / 1000";
+
+const char kGameColumns[] =
+    "id, finished_utc, outcome, ticks, input, timing, place, onset, reaction_us, utc_offset_s";
 
 QString NextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -163,6 +180,10 @@ std::optional<StoredGame> GameFrom(const QSqlQuery& query) {
     stored.game.timing = *timing;
     stored.game.place = query.value(6).toInt();
     stored.game.onset = *onset;
+    if (!query.value(8).isNull()) {
+        stored.game.reactionUs = query.value(8).toLongLong();
+    }
+    stored.game.utcOffsetS = query.value(9).toInt();
     return stored;
 }
 
@@ -395,6 +416,15 @@ QString HistoryStore::Readable() const {
     if (version_ >= 2) {
         readable += QStringLiteral(" AND onset IN (%1)").arg(onsets);
     }
+    if (version_ >= 3) {
+        readable += QStringLiteral(
+                        " AND (reaction_us IS NULL OR (typeof(reaction_us) = 'integer' AND"
+                        " reaction_us >= 0 AND outcome = '%1')) AND typeof(utc_offset_s) ="
+                        " 'integer' AND utc_offset_s BETWEEN %2 AND %3")
+                        .arg(OutcomeName(GameOutcome::Stop))
+                        .arg(-kMaxUtcOffsetS)
+                        .arg(kMaxUtcOffsetS);
+    }
     // NULL in any column makes the whole NULL; IS 1 makes that false.
     return QStringLiteral("((%1) IS 1)").arg(readable);
 }
@@ -588,13 +618,16 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         bool done = true;
         // Version 0: a new file, or the table from before versions were kept.
         if (found < 1) {
-            done = query.exec(QString::fromLatin1(kCreateTable));
-            for (const char* index : kCreateIndexes) {
-                done = done && query.exec(QString::fromLatin1(index));
-            }
+            done = query.exec(QString::fromLatin1(kCreateTable)) &&
+                   query.exec(QString::fromLatin1(kCreateIndex));
         }
         if (found < 2) {
             done = done && query.exec(QString::fromLatin1(kAddOnset));
+        }
+        if (found < 3) {
+            for (const char* step : kAddMeasured) {
+                done = done && query.exec(QString::fromLatin1(step));
+            }
         }
         done = done &&
                query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kHistorySchemaVersion));
@@ -610,11 +643,14 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
 }
 
 QString HistoryStore::GameColumns() const {
-    // A file read as it is, from before the onset was kept.
-    return version_ >= 2 ? QString::fromLatin1(kGameColumns)
-                         : QStringLiteral(
-                               "id, finished_utc, outcome, ticks, input, timing, place, "
-                               "'flushed'");
+    if (version_ >= 3) {
+        return QString::fromLatin1(kGameColumns);
+    }
+    // A file read as it is, from before the onset, the measured reaction and the offset were
+    // kept.
+    return QStringLiteral("id, finished_utc, outcome, ticks, input, timing, place, %1, NULL, %2")
+        .arg(version_ >= 2 ? QStringLiteral("onset") : QStringLiteral("'flushed'"),
+             QLatin1String(kOffsetBefore3));
 }
 
 Result<void> HistoryStore::Writable() const {
@@ -665,22 +701,19 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
     if (!begun) {
         return begun;
     }
+    const QString columns = QStringLiteral(
+        "finished_utc, outcome, ticks, input, timing, place, onset, reaction_us, utc_offset_s");
     const QString values = QStringLiteral(
-        ":finished, :outcome, :ticks, :input, :timing, :place, "
-        ":onset");
+        ":finished, :outcome, :ticks, :input, :timing, :place, :onset, :reaction, :offset");
     // The same game twice in the same millisecond is no second game.
     const QString insertSql =
         skipPresent ? QStringLiteral(
-                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
-                          "timing, place, onset) SELECT %1 WHERE NOT EXISTS (SELECT 1 "
+                          "INSERT INTO games (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 "
                           "FROM games WHERE finished_utc = :finished AND outcome = "
                           ":outcome AND ticks IS :ticks AND input = :input AND timing "
                           "= :timing AND place = :place AND onset = :onset)")
-                          .arg(values)
-                    : QStringLiteral(
-                          "INSERT INTO games (finished_utc, outcome, ticks, input, "
-                          "timing, place, onset) VALUES (%1)")
-                          .arg(values);
+                          .arg(columns, values)
+                    : QStringLiteral("INSERT INTO games (%1) VALUES (%2)").arg(columns, values);
     Statement insert(db_, insertSql);
     for (const GameRecord& game : games) {
         if (!insert.Run({{":finished", game.finishedUtcMs},
@@ -689,7 +722,10 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
                          {":input", InputName(game.input)},
                          {":timing", TimingName(game.timing)},
                          {":place", game.place},
-                         {":onset", OnsetName(game.onset)}})) {
+                         {":onset", OnsetName(game.onset)},
+                         {":reaction", game.reactionUs ? QVariant(*game.reactionUs)
+                                                       : QVariant(QMetaType::fromType<qint64>())},
+                         {":offset", game.utcOffsetS}})) {
             return Failed(Failure::Step::Write, insert.error());
         }
     }
@@ -710,160 +746,104 @@ Result<void> HistoryStore::Clear() {
     return {};
 }
 
-Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
+Result<void> HistoryStore::Walk(GamesTally& tally) {
     if (!opened_) {
         return opened_.Error();
     }
-    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
     // One snapshot of the file, whatever another copy of the game appends meanwhile.
     Transaction transaction(db_, "BEGIN");
     if (!transaction.begun()) {
-        return fail(transaction.error());
+        return Failed(Failure::Step::Read, transaction.error());
     }
-    const QString stop = OutcomeName(GameOutcome::Stop);
-    const QString readable = Readable();
-    HistoryAggregates a;
-
-    Statement fouls(db_, QStringLiteral("SELECT COUNT(*) FILTER (WHERE outcome = :foul AND %1), "
-                                        "COUNT(*) FILTER (WHERE NOT %1) FROM games")
-                             .arg(readable));
-    if (!fouls.Run({{":foul", OutcomeName(GameOutcome::Foul)}}) || !fouls.query().next()) {
-        return fail(fouls.error());
+    // Plain numbers in each column, so that a row costs no words to compare; the order of
+    // finish comes from its index, and ties from the ids it holds.
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, finished_utc, outcome = '%2', ticks, %3, CASE input WHEN '%4' THEN 0 "
+            "WHEN '%5' THEN 1 ELSE 2 END, %6 FROM games ORDER BY finished_utc, id")
+            .arg(Readable(), OutcomeName(GameOutcome::Stop),
+                 version_ >= 3 ? QStringLiteral("reaction_us") : QStringLiteral("NULL"),
+                 InputName(PressInput::Mouse), InputName(PressInput::Space),
+                 version_ >= 3 ? QStringLiteral("utc_offset_s") : QLatin1String(kOffsetBefore3));
+    const auto take = [&tally](bool readable, qint64 finished, bool stop, qint64 ticks,
+                               std::optional<qint64> reaction, int input, qint64 offset) {
+        if (!readable) {
+            tally.LeftOut();
+            return;
+        }
+        TalliedGame game;
+        game.finishedUtcMs = finished;
+        if (stop) {
+            game.ticks = static_cast<Ticks>(ticks);
+            game.reactionUs = reaction;
+        }
+        game.input = static_cast<PressInput>(input);
+        game.utcOffsetS = static_cast<int>(offset);
+        tally.Add(game);
+    };
+#ifdef ZAPRION_SQLITE_DIRECT
+    // A hundred thousand rows: SQLite's own calls cost a tenth of Qt's values for each.
+    if (sqlite3* handle = Handle(db_)) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement,
+                               nullptr) != SQLITE_OK) {
+            return Failed(Failure::Step::Read, QString::fromUtf8(sqlite3_errmsg(handle)));
+        }
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            take(sqlite3_column_int(statement, 0) != 0, sqlite3_column_int64(statement, 1),
+                 sqlite3_column_int(statement, 2) != 0, sqlite3_column_int64(statement, 3),
+                 sqlite3_column_type(statement, 4) == SQLITE_NULL
+                     ? std::nullopt
+                     : std::optional<qint64>(sqlite3_column_int64(statement, 4)),
+                 sqlite3_column_int(statement, 5), sqlite3_column_int64(statement, 6));
+        }
+        sqlite3_finalize(statement);
+        if (step != SQLITE_DONE) {
+            return Failed(Failure::Step::Read, QString::fromUtf8(sqlite3_errstr(step)));
+        }
+        if (!transaction.Commit()) {
+            return Failed(Failure::Step::Read, transaction.error());
+        }
+        return {};
     }
-    a.fouls = fouls.query().value(0).toLongLong();
-    a.leftOut = fouls.query().value(1).toLongLong();
-
-    // One pass over the table, grouped in a small sort of the few hundred distinct times: the
-    // (outcome, ticks) index would add a lookup of every row for the readable check.
-    Statement times(db_, QStringLiteral("SELECT ticks, COUNT(*) FROM games WHERE +outcome = :stop "
-                                        "AND %1 GROUP BY ticks ORDER BY ticks")
-                             .arg(readable));
-    if (!times.Run({{":stop", stop}})) {
-        return fail(times.error());
+#endif
+    Statement rows(db_, sql);
+    if (!rows.Run()) {
+        return Failed(Failure::Step::Read, rows.error());
     }
-    while (times.query().next()) {
-        a.stopTimes.push_back({static_cast<Ticks>(times.query().value(0).toInt()),
-                               times.query().value(1).toLongLong()});
+    while (rows.query().next()) {
+        const QSqlQuery& row = rows.query();
+        take(
+            row.value(0).toBool(), row.value(1).toLongLong(), row.value(2).toBool(),
+            row.value(3).toLongLong(),
+            row.value(4).isNull() ? std::nullopt : std::optional<qint64>(row.value(4).toLongLong()),
+            row.value(5).toInt(), row.value(6).toLongLong());
     }
-    if (times.error().isValid()) {
-        return fail(times.error());
+    if (rows.error().isValid()) {
+        return Failed(Failure::Step::Read, rows.error());
     }
-
-    const TimeRange today = DayOf(now);
-    Statement daily(db_, QStringLiteral("SELECT COUNT(*), SUM(ticks) FROM games WHERE outcome = "
-                                        ":stop AND finished_utc >= :from AND finished_utc < :to "
-                                        "AND %1")
-                             .arg(readable));
-    if (!daily.Run({{":stop", stop}, {":from", today.fromUtcMs}, {":to", today.toUtcMs}}) ||
-        !daily.query().next()) {
-        return fail(daily.error());
-    }
-    a.todayStops = daily.query().value(0).toLongLong();
-    a.todayTickSum = daily.query().value(1).toLongLong();
-
-    Statement latest(db_, QStringLiteral("SELECT ticks FROM games WHERE outcome = :stop AND %1 "
-                                         "ORDER BY finished_utc DESC, id DESC LIMIT :count")
-                              .arg(readable));
-    if (!latest.Run({{":stop", stop}, {":count", kTrendLength}})) {
-        return fail(latest.error());
-    }
-    while (latest.query().next()) {
-        a.lastStops.push_back(static_cast<Ticks>(latest.query().value(0).toInt()));
-    }
-    if (latest.error().isValid()) {
-        return fail(latest.error());
-    }
-    std::reverse(a.lastStops.begin(), a.lastStops.end());
-
     if (!transaction.Commit()) {
-        return fail(transaction.error());
+        return Failed(Failure::Step::Read, transaction.error());
     }
-    return a;
+    return {};
+}
+
+Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
+    GamesTally tally(DayOf(now), now.timeZone());
+    if (Result<void> walked = Walk(tally); !walked) {
+        return walked.Error();
+    }
+    return tally.Finish();
 }
 
 Result<std::vector<DayTimes>> HistoryStore::StopsByDay(const QTimeZone& zone) {
-    if (!opened_) {
-        return opened_.Error();
+    GamesTally tally({}, zone);
+    if (Result<void> walked = Walk(tally); !walked) {
+        return walked.Error();
     }
-    const auto fail = [this](const QSqlError& error) { return Failed(Failure::Step::Read, error); };
-    Transaction transaction(db_, "BEGIN");
-    if (!transaction.begun()) {
-        return fail(transaction.error());
-    }
-    const QString stop = OutcomeName(GameOutcome::Stop);
-    Statement range(db_, QStringLiteral("SELECT MIN(finished_utc), MAX(finished_utc) FROM games "
-                                        "WHERE outcome = :stop"));
-    if (!range.Run({{":stop", stop}}) || !range.query().next()) {
-        return fail(range.error());
-    }
-    std::vector<DayTimes> days;
-    if (range.query().value(0).isNull()) {
-        return days;
-    }
-    const qint64 first = range.query().value(0).toLongLong();
-    const qint64 last = range.query().value(1).toLongLong();
-    // Within a span the offset is one figure, so SQLite groups by local day with no time zone
-    // of its own; a day that a change of offset cuts in two comes in two parts, merged here.
-    constexpr qint64 kDayMs = 24 * 3600 * 1000;
-    constexpr qint64 kUnixEpochJulianDay = 2440588;
-    Statement byDay(db_,
-                    QStringLiteral("SELECT (finished_utc + :offset) / :day AS local_day, ticks, "
-                                   "COUNT(*) FROM games WHERE outcome = :stop AND "
-                                   "finished_utc >= :from AND finished_utc < :to "
-                                   "GROUP BY local_day, ticks ORDER BY local_day, ticks"));
-    for (const OffsetSpan& span : OffsetSpans(zone, first, last + 1)) {
-        if (!byDay.Run({{":offset", span.offsetSeconds * qint64{1000}},
-                        {":day", kDayMs},
-                        {":stop", stop},
-                        {":from", span.fromUtcMs},
-                        {":to", span.toUtcMs}})) {
-            return fail(byDay.error());
-        }
-        std::vector<TimeCount> part;
-        QDate partDay;
-        const auto keep = [&] {
-            if (part.empty()) {
-                return;
-            }
-            if (days.empty() || days.back().day != partDay) {
-                days.push_back({partDay, std::move(part)});
-            } else {
-                std::vector<TimeCount>& times = days.back().times;
-                std::vector<TimeCount> merged;
-                std::merge(times.begin(), times.end(), part.begin(), part.end(),
-                           std::back_inserter(merged), [](const TimeCount& a, const TimeCount& b) {
-                               return a.ticks < b.ticks;
-                           });
-                times.clear();
-                for (const TimeCount& time : merged) {
-                    if (!times.empty() && times.back().ticks == time.ticks) {
-                        times.back().count += time.count;
-                    } else {
-                        times.push_back(time);
-                    }
-                }
-            }
-            part.clear();
-        };
-        while (byDay.query().next()) {
-            const QDate day =
-                QDate::fromJulianDay(kUnixEpochJulianDay + byDay.query().value(0).toLongLong());
-            if (day != partDay) {
-                keep();
-                partDay = day;
-            }
-            part.push_back({static_cast<Ticks>(byDay.query().value(1).toInt()),
-                            byDay.query().value(2).toLongLong()});
-        }
-        if (byDay.error().isValid()) {
-            return fail(byDay.error());
-        }
-        keep();
-    }
-    if (!transaction.Commit()) {
-        return fail(transaction.error());
-    }
-    return days;
+    return tally.Finish().days;
 }
 
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,

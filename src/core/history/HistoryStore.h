@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game history: history.sqlite, one row per finished game, through Qt SQL's SQLite driver.
 //
-// Table games (schema version 2, kept in PRAGMA user_version):
+// Table games (schema version 3, kept in PRAGMA user_version):
 //   id           INTEGER PRIMARY KEY
 //   finished_utc INTEGER  milliseconds since 1970-01-01T00:00:00Z
 //   outcome      TEXT     'stop' or 'foul'
@@ -10,6 +10,11 @@
 //   timing       TEXT     'event_stamp' or 'arrival'
 //   place        INTEGER  the Hall of Fame place taken, 1 to 10, or 0
 //   onset        TEXT     'flushed', 'presented' or 'drawn' (version 2; older games 'flushed')
+//   reaction_us  INTEGER  a stop's reaction as measured, in microseconds (version 3; NULL for
+//                         a foul and for older games)
+//   utc_offset_s INTEGER  the local time's offset from UTC when it finished (version 3; older
+//                         games take the offset this zone had then, on the upgrade)
+// One index, by finish: every figure comes from one walk in that order.
 // WAL journal and a busy timeout, so that copies of the game running at once each append.
 #pragma once
 
@@ -28,10 +33,11 @@
 #include "core/shared/Result.h"
 
 inline constexpr char kHistoryFileName[] = "history.sqlite";
-inline constexpr int kHistorySchemaVersion = 2;
+inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
 struct sqlite3;
+class GamesTally;
 
 // Lets another thread give up a store's start-up check: Interrupt() stops the check running
 // now (SQLite's own interrupt reaches into its page walk) and every one started later.
@@ -83,7 +89,8 @@ struct DamagedHistory {
 };
 
 // One connection, used only on the thread that constructed the store. Nothing is loaded
-// whole: every figure comes from an aggregate query over an index.
+// whole: every figure comes from one walk through the games in order of finish (see
+// GamesTally), which keeps each stop's time and little else.
 class HistoryStore {
 public:
     // Integrity: the file is checked first (PRAGMA integrity_check), and a damaged one (its
@@ -133,10 +140,11 @@ public:
     Result<void> Clear();
 
     // Everything the figures and charts need, read in one transaction, with today's for the
-    // day of `now` (see DayOf).
+    // day of `now` (see DayOf) and the days in its time zone.
     Result<HistoryAggregates> Snapshot(const QDateTime& now);
-    // The stopped times of each local day in `zone` that has stops, oldest day first: a few
-    // grouped rows a day, however many games it holds.
+    // Hands every game, in order of finish, to `tally`, from one snapshot of the file.
+    Result<void> Walk(GamesTally& tally);
+    // The stopped times of each local day in `zone` that has stops, oldest day first.
     Result<std::vector<DayTimes>> StopsByDay(const QTimeZone& zone);
     // Up to `limit` games, newest first, starting after `after` when given.
     Result<std::vector<StoredGame>> RecentGames(int limit, std::optional<GamesCursor> after = {});

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #ifndef Q_OS_WIN
@@ -27,13 +28,15 @@ QByteArray PendingLine(const GameRecord& game) {
                           InputName(game.input).toLatin1(),
                           TimingName(game.timing).toLatin1(),
                           QByteArray::number(game.place),
-                          OnsetName(game.onset).toLatin1()};
+                          OnsetName(game.onset).toLatin1(),
+                          game.reactionUs ? QByteArray::number(*game.reactionUs) : QByteArray("-"),
+                          QByteArray::number(game.utcOffsetS)};
     return fields.join(' ') + '\n';
 }
 
 std::optional<GameRecord> GameFromPendingLine(const QByteArray& line) {
     const QList<QByteArray> fields = line.trimmed().split(' ');
-    if (fields.size() != 7) {
+    if (fields.size() != 7 && fields.size() != 9) {
         return std::nullopt;
     }
     bool finishedOk = false;
@@ -53,6 +56,21 @@ std::optional<GameRecord> GameFromPendingLine(const QByteArray& line) {
     game.input = *input;
     game.timing = *timing;
     game.onset = *onset;
+    game.utcOffsetS = LocalOffsetAt(game.finishedUtcMs);
+    if (fields.size() == 9) {
+        bool offsetOk = false;
+        game.utcOffsetS = fields[8].toInt(&offsetOk);
+        if (!offsetOk || std::abs(game.utcOffsetS) > kMaxUtcOffsetS) {
+            return std::nullopt;
+        }
+        if (fields[7] != "-") {
+            bool reactionOk = false;
+            game.reactionUs = fields[7].toLongLong(&reactionOk);
+            if (!reactionOk || *game.reactionUs < 0 || game.outcome != GameOutcome::Stop) {
+                return std::nullopt;
+            }
+        }
+    }
     if (game.outcome == GameOutcome::Stop) {
         bool ticksOk = false;
         const int ticks = fields[2].toInt(&ticksOk);

@@ -2,7 +2,9 @@
 // Games that could not be written to the history when the program ended, kept beside it in
 // history.sqlite.pending, plain text, one game a line, until the next start adds them:
 //   <finished_utc ms> <outcome> <ticks, or - for a foul> <input> <timing> <place> <onset>
-// in the words the database uses.
+//   <reaction us, or - when not measured> <UTC offset s>
+// in the words the database uses. Lines of the earlier form end after the onset: their games
+// have no measured reaction and count in this zone's local time.
 #pragma once
 
 #include <QByteArray>

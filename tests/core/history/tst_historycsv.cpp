@@ -98,15 +98,26 @@ private slots:
         };
         games[1].onset = OnsetSource::Drawn;
         games[3].onset = OnsetSource::Presented;
+        games[0].reactionUs = 213456;
+        games[3].reactionUs = 300000;
+        for (const auto& [game, offset] :
+             {std::pair(0, 7200), std::pair(1, 7200), std::pair(2, 0), std::pair(3, -4 * 3600)}) {
+            games[game].utcOffsetS = offset;
+        }
+        // Today's columns stay as they were; the measured reaction and the local time follow.
         QCOMPARE(GamesCsv(games),
-                 QByteArray(
-                     "finished_utc,outcome,ticks,time,input,timing,onset,place\r\n"
-                     "2024-06-01T10:00:00.123Z,stop,21,0:00.21,mouse,event_stamp,flushed,1\r\n"
-                     "2024-06-01T10:00:05.000Z,foul,,,space,arrival,drawn,0\r\n"
-                     "1970-01-01T00:00:00.000Z,stop,6001,1:00.01,enter,arrival,flushed,0\r\n"
-                     "2024-06-01T10:00:09.000Z,stop,30,0:00.30,mouse,event_stamp,presented,2\r\n"));
-        QCOMPARE(GamesCsv({}),
-                 QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,place\r\n"));
+                 QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,place,"
+                            "reaction_us,finished_local\r\n"
+                            "2024-06-01T10:00:00.123Z,stop,21,0:00.21,mouse,event_stamp,flushed,1,"
+                            "213456,2024-06-01 12:00:00\r\n"
+                            "2024-06-01T10:00:05.000Z,foul,,,space,arrival,drawn,0,,"
+                            "2024-06-01 12:00:05\r\n"
+                            "1970-01-01T00:00:00.000Z,stop,6001,1:00.01,enter,arrival,flushed,0,,"
+                            "1970-01-01 00:00:00\r\n"
+                            "2024-06-01T10:00:09.000Z,stop,30,0:00.30,mouse,event_stamp,presented,"
+                            "2,300000,2024-06-01 06:00:09\r\n"));
+        QCOMPARE(GamesCsv({}), QByteArray("finished_utc,outcome,ticks,time,input,timing,onset,"
+                                          "place,reaction_us,finished_local\r\n"));
     }
 
     void exportTargets_data() {

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "core/history/HistoryStats.h"
@@ -63,6 +64,72 @@ void CompareFigure(const char* name, const std::optional<double>& actual, double
 std::optional<double> AsDouble(const std::optional<Ticks>& ticks) {
     return ticks ? std::optional<double>(*ticks) : std::nullopt;
 }
+
+// Stops and fouls a second apart, oldest first: "25" a stop of 25 ticks, "25/253100" one whose
+// reaction was measured as 253.1 ms, "F" a foul, and "*n" after any of them n such games.
+std::vector<GameRecord> Measured(const QString& text, qint64 startUtcMs = 1717236000000) {
+    std::vector<GameRecord> games;
+    qint64 at = startUtcMs;
+    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList repeat = token.split(QLatin1Char('*'));
+        const QStringList parts = repeat[0].split(QLatin1Char('/'));
+        const int times = repeat.size() > 1 ? repeat[1].toInt() : 1;
+        for (int i = 0; i < times; ++i) {
+            GameRecord game =
+                parts[0] == QLatin1String("F")
+                    ? GameRecord::Foul(PressInput::Mouse, PressTiming::EventStamp, at)
+                    : GameRecord::Stop(static_cast<Ticks>(parts[0].toInt()), PressInput::Mouse,
+                                       PressTiming::EventStamp, 0, at);
+            if (parts.size() > 1) {
+                game.reactionUs = parts[1].toLongLong();
+            }
+            games.push_back(game);
+            at += 1000;
+        }
+    }
+    return games;
+}
+
+HistoryFigures FiguresOf(HistoryStore& store) {
+    const auto snapshot = store.Snapshot(Now());
+    if (!snapshot) {
+        qWarning("%s", snapshot.Reason().c_str());
+        return {};
+    }
+    return ComputeFigures(*snapshot);
+}
+
+// The average as a number, a foul as -1.
+std::optional<double> AverageValue(const std::optional<AverageFigure>& average) {
+    if (!average) {
+        return std::nullopt;
+    }
+    return average->foul ? -1.0 : average->ticks;
+}
+
+// Sets the process's time zone for the life of the object.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (had_) {
+            qputenv("TZ", old_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_;
+};
 
 }  // namespace
 
@@ -365,6 +432,198 @@ private slots:
                         .arg(span.offsetSeconds);
         }
         QCOMPARE(seen, spans);
+    }
+
+    // Worked by hand: each window's best and worst left out, a foul the worst.
+    void averagesOfFiveAndTwelve_data() {
+        const double foul = -1.0;
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<double>("current5");
+        QTest::addColumn<double>("current12");
+        QTest::addColumn<double>("best5");
+        QTest::addColumn<int>("best5Game");
+        QTest::addColumn<double>("best12");
+        // clang-format off
+        QTest::newRow("four games: no average yet")
+            << "20 21 22 23" << kNone << kNone << kNone << 0 << kNone;
+        QTest::newRow("five stops: 10 and 40 left out")
+            << "30 20 25 40 10" << 25.0 << kNone << 25.0 << 5 << kNone;
+        QTest::newRow("one foul is the worst time")
+            << "30 F 25 40 10" << 95.0 / 3 << kNone << 95.0 / 3 << 5 << kNone;
+        QTest::newRow("two fouls make the average a foul")
+            << "30 F 25 F 10" << foul << kNone << kNone << 0 << kNone;
+        // Windows of 5: 24, 26, 94/3, 36, 40, 40, 40, 40; of 12: one foul, 20 left out.
+        QTest::newRow("the best of 5 was set long ago")
+            << "20 22 24 26 28 F 40*6" << 40.0 << 34.0 << 24.0 << 5 << 34.0;
+        QTest::newRow("two fouls in twelve, none in the last five")
+            << "F 30 F 30*9" << 30.0 << foul << 30.0 << 6 << kNone;
+        // clang-format on
+    }
+    void averagesOfFiveAndTwelve() {
+        QFETCH(QString, games);
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        const std::vector<GameRecord> records = Measured(games);
+        QVERIFY(store.Append(records));
+        const HistoryFigures figures = FiguresOf(store);
+        QFETCH(double, current5);
+        QFETCH(double, current12);
+        QFETCH(double, best5);
+        QFETCH(int, best5Game);
+        QFETCH(double, best12);
+        CompareFigure("current of 5", AverageValue(figures.currentShort), current5);
+        CompareFigure("current of 12", AverageValue(figures.currentLong), current12);
+        CompareFigure("best of 5", AverageValue(figures.bestShort), best5);
+        CompareFigure("best of 12", AverageValue(figures.bestLong), best12);
+        if (best5Game > 0) {
+            QCOMPARE(figures.bestShort->setUtcMs, records[best5Game - 1].finishedUtcMs);
+        }
+    }
+
+    // Games added one at a time, out of order (a clock set back), or at once give the same
+    // averages: the windows follow the order of finish, not of arrival.
+    void averagesKeptWhereverAGameLands() {
+        const std::vector<GameRecord> games = Measured("20 22 24 26 28 F 40 40 40 40 40 40 18");
+        QTemporaryDir whole;
+        QTemporaryDir shuffled;
+        HistoryStore at_once(whole.path());
+        HistoryStore one_by_one(shuffled.path());
+        QVERIFY(at_once.Append(games));
+        for (const std::size_t i : {12, 3, 0, 7, 1, 11, 5, 9, 2, 10, 4, 8, 6}) {
+            QVERIFY(one_by_one.Append(games[i]));
+        }
+        const HistoryFigures expected = FiguresOf(at_once);
+        const HistoryFigures actual = FiguresOf(one_by_one);
+        QCOMPARE(actual.bestShort, expected.bestShort);
+        QCOMPARE(actual.bestLong, expected.bestLong);
+        QCOMPARE(actual.currentShort, expected.currentShort);
+        CompareFigure("best of 5", AverageValue(expected.bestShort), 24.0);
+        // The last five, 40 40 40 40 18: 18 and one 40 left out.
+        CompareFigure("current of 5", AverageValue(expected.currentShort), 40.0);
+    }
+
+    // Milliseconds where every stop counted was measured; hundredths, of every stop, where
+    // one was not. Worked by hand.
+    void spread_data() {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<bool>("inMs");
+        QTest::addColumn<double>("best");
+        QTest::addColumn<double>("p10");
+        QTest::addColumn<double>("median");
+        QTest::addColumn<double>("p90");
+        QTest::addColumn<double>("slowest");
+        QTest::addColumn<double>("mean");
+        // clang-format off
+        QTest::newRow("nine measured stops: too few for the 10th and 90th percentiles")
+            << "20/201000 20/202000 20/203000 20/204000 20/205000 20/206000 20/207000 "
+               "20/208000 20/209000"
+            << true << 201.0 << kNone << 205.0 << kNone << kNone << 205.0;
+        QTest::newRow("ten measured stops: every figure in milliseconds")
+            << "20/201000 20/202000 20/203000 20/204000 20/205000 20/206000 20/207000 "
+               "20/208000 20/209000 21/210000"
+            << true << 201.0 << 201.0 << 205.5 << 209.0 << kNone << 205.5;
+        QTest::newRow("one older stop: every figure in hundredths")
+            << "20/201000 20/202000 20/203000 20/204000 20/205000 20/206000 20/207000 "
+               "20/208000 20/209000 21/210000 25"
+            << false << 20.0 << 20.0 << 20.0 << 21.0 << kNone << 226.0 / 11;
+        QTest::newRow("fouls are no stops")
+            << "F 20/200500 F 22/220500" << true << 200.5 << kNone << 210.5 << kNone << kNone
+            << 210.5;
+        QTest::newRow("a hundred stops: the slowest 1 % is the slowest one")
+            << "20/200000*99 90/900000" << true << 200.0 << 200.0 << 200.0 << 200.0 << 900.0
+            << 207.0;
+        QTest::newRow("two hundred stops: the mean of the slowest two")
+            << "20*197 30 60 90" << false << 20.0 << 20.0 << 20.0 << 20.0 << 75.0
+            << (20.0 * 197 + 180) / 200;
+        // clang-format on
+    }
+    void spread() {
+        QFETCH(QString, games);
+        QFETCH(bool, inMs);
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(Measured(games)));
+        const HistoryFigures figures = FiguresOf(store);
+        QCOMPARE(figures.unit, inMs ? TimeUnit::Milliseconds : TimeUnit::Hundredths);
+        QCOMPARE(figures.spread.unit, figures.unit);
+        QFETCH(double, best);
+        QFETCH(double, p10);
+        QFETCH(double, median);
+        QFETCH(double, p90);
+        QFETCH(double, slowest);
+        QFETCH(double, mean);
+        CompareFigure("best", figures.spread.best, best);
+        CompareFigure("10th percentile", figures.spread.p10, p10);
+        CompareFigure("median", figures.spread.median, median);
+        CompareFigure("median shown", figures.median, median);
+        CompareFigure("90th percentile", figures.spread.p90, p90);
+        CompareFigure("slowest 1 %", figures.spread.slowest, slowest);
+        CompareFigure("mean", figures.mean, mean);
+    }
+
+    // Berlin's clocks went forward at 02:00 on 31 March 2024: the day had 23 hours. Each game
+    // counts in the part of the day of the local time it finished at, as recorded: one from
+    // New York stays in New York's evening.
+    void partsOfTheDayByTheLocalTimeRecordedDaysByTheZone() {
+        const LocalZone berlin("Europe/Berlin");
+        const auto stop = [](int ticks, PressInput input, const char* utc) {
+            return GameRecord::Stop(
+                static_cast<Ticks>(ticks), input, PressTiming::EventStamp, 0,
+                QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODate).toMSecsSinceEpoch());
+        };
+        std::vector<GameRecord> games{
+            stop(30, PressInput::Mouse, "2024-03-30T22:30:00Z"),  // 23:30 CET, 30 March
+            stop(26, PressInput::Mouse, "2024-03-30T23:10:00Z"),  // 00:10 CET
+            stop(20, PressInput::Mouse, "2024-03-31T00:30:00Z"),  // 01:30 CET
+            stop(24, PressInput::Mouse, "2024-03-31T01:30:00Z"),  // 03:30 CEST
+            stop(28, PressInput::Mouse, "2024-03-31T02:30:00Z"),  // 04:30 CEST
+            stop(22, PressInput::Mouse, "2024-03-31T03:59:00Z"),  // 05:59 CEST
+            stop(40, PressInput::Enter, "2024-03-31T04:00:00Z"),  // 06:00 CEST: morning
+            stop(50, PressInput::Mouse, "2024-03-31T03:00:00Z"),  // 23:00 in New York
+            stop(21, PressInput::Space, "2024-04-01T10:00:00Z"),  // 12:00 CEST, 1 April
+            GameRecord::Foul(PressInput::Space, PressTiming::EventStamp,
+                             QDateTime(QDate(2024, 4, 1), QTime(13, 0)).toMSecsSinceEpoch()),
+        };
+        QCOMPARE(games[2].utcOffsetS, 3600);
+        QCOMPARE(games[3].utcOffsetS, 7200);
+        games[7].utcOffsetS = -4 * 3600;
+        QTemporaryDir dir;
+        HistoryStore store(dir.path());
+        QVERIFY(store.Append(games));
+        const HistoryFigures figures = FiguresOf(store);
+
+        QCOMPARE(figures.inputs.size(), std::size_t(kInputCount));
+        QCOMPARE(figures.parts.size(), std::size_t(kDayPartCount));
+        // Mouse: 20 22 24 26 28 30 50.
+        const SpreadFigures& mouse = figures.inputs[0];
+        QCOMPARE(mouse.stops, 7);
+        CompareFigure("mouse median", mouse.median, 26.0);
+        CompareFigure("mouse best", mouse.best, 20.0);
+        QCOMPARE(mouse.unit, TimeUnit::Hundredths);
+        // One stop each for Space and Enter: too few for a figure.
+        QCOMPARE(figures.inputs[1].stops, 1);
+        CompareFigure("Space median", figures.inputs[1].median, kNone);
+        QCOMPARE(figures.inputs[2].stops, 1);
+        CompareFigure("Enter best", figures.inputs[2].best, kNone);
+        // Night: 00:10, 01:30, 03:30, 04:30 and 05:59 on the short day.
+        QCOMPARE(figures.parts[0].stops, 5);
+        CompareFigure("night median", figures.parts[0].median, 24.0);
+        CompareFigure("night best", figures.parts[0].best, 20.0);
+        QCOMPARE(figures.parts[1].stops, 1);
+        CompareFigure("morning median", figures.parts[1].median, kNone);
+        QCOMPARE(figures.parts[2].stops, 1);
+        // Evening: Berlin's 23:30 and New York's 23:00.
+        QCOMPARE(figures.parts[3].stops, 2);
+
+        // The days in Berlin's time: New York's 23:00 is 05:00 on 31 March there.
+        const auto days = store.StopsByDay(QTimeZone("Europe/Berlin"));
+        QVERIFY2(days, days.Reason().c_str());
+        const std::vector<DayMedian> expected{
+            {QDate(2024, 3, 30), 30.0, true},  // 30
+            {QDate(2024, 3, 31), 26.0, true},  // 20 22 24 26 28 40 50; 20 beats 30
+            {QDate(2024, 4, 1), 21.0, false},  // 21 is no new best
+        };
+        QCOMPARE(DailyMedians(*days), expected);
     }
 };
 

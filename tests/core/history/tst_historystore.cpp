@@ -27,9 +27,16 @@ GameRecord WithOnset(GameRecord game, OnsetSource onset) {
     return game;
 }
 
+GameRecord WithReaction(GameRecord game, qint64 reactionUs, int utcOffsetS) {
+    game.reactionUs = reactionUs;
+    game.utcOffsetS = utcOffsetS;
+    return game;
+}
+
 std::vector<GameRecord> SampleGames() {
     return {
-        GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
+        WithReaction(GameRecord::Stop(21, PressInput::Mouse, PressTiming::EventStamp, 1, kJune2024),
+                     213456, -5 * 3600),
         WithOnset(GameRecord::Foul(PressInput::Space, PressTiming::Arrival, kJune2024 + 1000),
                   OnsetSource::Drawn),
         WithOnset(GameRecord::Stop(kMaxTicks, PressInput::Enter, PressTiming::Arrival, 0,
@@ -207,8 +214,10 @@ private slots:
         QCOMPARE(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
                            "tbl_name = 'games'")
                      .toInt(),
-                 3);
+                 1);
         QCOMPARE(RowCount(FileIn(dir), QStringLiteral("onset = 'flushed'")), rows + 2);
+        // Older games have no measured reaction.
+        QCOMPARE(RowCount(FileIn(dir), QStringLiteral("reaction_us IS NOT NULL")), 1);
         QCOMPARE(raw.Value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
@@ -223,12 +232,13 @@ private slots:
             for (const char* sql :
                  {"CREATE TABLE games (id INTEGER PRIMARY KEY, finished_utc INTEGER, outcome "
                   "TEXT, ticks INTEGER CHECK (ticks BETWEEN 0 AND 2147483647), input TEXT, "
-                  "timing TEXT, place INTEGER, onset TEXT, note TEXT)",
+                  "timing TEXT, place INTEGER, onset TEXT, reaction_us INTEGER, utc_offset_s "
+                  "INTEGER, note TEXT)",
                   "INSERT INTO games VALUES (1, 1717236000000, 'stop', 25, 'mouse', "
-                  "'event_stamp', 3, 'presented', 'x')",
+                  "'event_stamp', 3, 'presented', 251234, 7200, 'x')",
                   // Its times may be longer than this version can show.
                   "INSERT INTO games VALUES (2, 1717236001000, 'stop', 40000, 'mouse', "
-                  "'event_stamp', 0, 'presented', 'x')"}) {
+                  "'event_stamp', 0, 'presented', NULL, 0, 'x')"}) {
                 QVERIFY(raw.Exec(QString::fromLatin1(sql)));
             }
             QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kLater)));
@@ -243,6 +253,7 @@ private slots:
         QVERIFY(games);
         QCOMPARE(games->size(), std::size_t(1));
         QCOMPARE(games->front().onset, OnsetSource::Presented);
+        QCOMPARE(games->front().reactionUs, std::optional<qint64>(251234));
         const HistoryFigures figures =
             ComputeFigures(*store.Snapshot(QDateTime::currentDateTime()));
         QCOMPARE(figures.games, 1);
@@ -842,14 +853,26 @@ private slots:
     void pendingLinesReadBack_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("a stop") << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed")
+        QTest::newRow("a measured stop")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 presented 213456 7200")
+            << true;
+        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn - -18000")
                                 << true;
-        QTest::newRow("a foul") << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
+        QTest::newRow("an earlier version's stop")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed") << true;
+        QTest::newRow("an earlier version's foul")
+            << QByteArray("1717236000000 foul - space arrival 0 drawn") << true;
         QTest::newRow("cut short by a crash") << QByteArray("1717236000000 stop 21 mou") << false;
+        QTest::newRow("cut short after the onset")
+            << QByteArray("1717236000000 stop 21 mouse event_stamp 1 flushed 2134") << false;
         QTest::newRow("a foul with a time")
             << QByteArray("1 foul 5 space arrival 0 drawn") << false;
+        QTest::newRow("a foul with a reaction")
+            << QByteArray("1 foul - space arrival 0 drawn 5000 0") << false;
         QTest::newRow("a place past the table")
             << QByteArray("1 stop 5 space arrival 11 drawn") << false;
+        QTest::newRow("an offset past every zone")
+            << QByteArray("1 stop 5 space arrival 0 drawn - 90000") << false;
         QTest::newRow("a word of a later version")
             << QByteArray("1 stop 5 space arrival 0 guessed") << false;
     }
@@ -858,9 +881,15 @@ private slots:
         QFETCH(bool, valid);
         const auto game = GameFromPendingLine(line);
         QCOMPARE(bool(game), valid);
-        if (game) {
-            QCOMPARE(PendingLine(*game), line + '\n');
+        if (!game) {
+            return;
         }
+        // An earlier version's line: no measured reaction, and this zone's local time.
+        const QByteArray rewritten =
+            line.count(' ') == 6
+                ? line + " - " + QByteArray::number(LocalOffsetAt(game->finishedUtcMs))
+                : line;
+        QCOMPARE(PendingLine(*game), rewritten + '\n');
     }
 };
 
