@@ -9,13 +9,11 @@ run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libq
 # code, and Qt's private headers that reach the window's surface; the drawn moment on X11: the
 # DAMAGE extension's client library.
 run_pkgs="$run_pkgs pkg-config libwayland-dev wayland-protocols qt6-base-private-dev libxcb-damage0-dev"
-# Every configure of the default build also sets up the tests and the outside observer, which
-# send real input and watch the screen through these.
-run_pkgs="$run_pkgs libx11-dev libxtst-dev libxdamage-dev"
 # Translations: lupdate and lrelease with Qt's CMake commands for them, and Qt's own translations
 # of its buttons and dialogs.
 run_pkgs="$run_pkgs qt6-l10n-tools qt6-tools-dev qt6-translations-l10n"
-test_pkgs="$run_pkgs libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
+# The tests and the outside observer send real input and watch the screen through these.
+test_pkgs="$run_pkgs libx11-dev libxtst-dev libxdamage-dev libgtest-dev xvfb xauth xdotool imagemagick x11-utils stress-ng
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   desktop-file-utils appstream wine64 wine g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev dpkg-dev file lintian man-db groff-base"

@@ -17,7 +17,7 @@ export CCACHE_BASEDIR CCACHE_NOHASHDIR=true
 export QT_QPA_PLATFORM=offscreen
 
 echo "== native build and tests"
-cmake --preset default >/dev/null
+cmake --preset default -DZAPRION_ALL_TESTS=ON >/dev/null
 cmake --build --preset default
 ctest --preset default --timeout 600
 
@@ -32,7 +32,7 @@ echo "== Wayland smoke run under weston"
 tools/wayland-smoke.sh build/src/app/zaprion
 
 echo "== the whole suite under address and undefined-behaviour sanitizers"
-cmake --preset asan >/dev/null
+cmake --preset asan -DZAPRION_ALL_TESTS=ON >/dev/null
 cmake --build --preset asan
 # The benchmarks measure the optimised build; their smoke runs are left to the native run.
 ctest --preset asan --timeout 900 -LE bench
