@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/history/PendingGames.h"
 
-#include <QFile>
 #include <QList>
 
-#include <cerrno>
 #include <cstdlib>
-#include <system_error>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 #include "core/shared/FileSafety.h"
 
@@ -85,44 +78,20 @@ std::optional<GameRecord> GameFromPendingLine(const QByteArray& line) {
 }
 
 Result<void> KeepPending(const QString& path, const std::vector<GameRecord>& games) {
-    QByteArray bytes;
+    QByteArray lines;
     for (const GameRecord& game : games) {
-        bytes += PendingLine(game);
+        lines += PendingLine(game);
     }
-    const FileKind kind = KindOf(path);
-    if (kind != FileKind::Missing && kind != FileKind::Regular) {
-        return Failure{Failure::Step::CheckKind, path, KindName(path)};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
-        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
-    }
-    // A line cut short by a crash must not swallow the first game added after it.
-    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") {
-        bytes.prepend('\n');
-    }
-    if (file.write(bytes) != bytes.size()) {
-        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
-    }
-#ifndef Q_OS_WIN
-    if (fsync(file.handle()) != 0) {
-        return Failure{Failure::Step::Write, path, std::generic_category().message(errno)};
-    }
-#endif
-    return {};
+    return AppendLines(path, std::move(lines));
 }
 
 Result<std::vector<GameRecord>> ReadPending(const QString& path) {
-    bool missing = false;
-    const Result<QByteArray> bytes = ReadHead(path, kMaxPendingBytes, &missing);
-    if (!bytes) {
-        if (missing) {
-            return std::vector<GameRecord>{};
-        }
-        return bytes.Error();
+    const Result<QList<QByteArray>> lines = ReadLines(path, kMaxPendingBytes);
+    if (!lines) {
+        return lines.Error();
     }
     std::vector<GameRecord> games;
-    for (const QByteArray& line : bytes->split('\n')) {
+    for (const QByteArray& line : *lines) {
         if (auto game = GameFromPendingLine(line)) {
             games.push_back(*game);
         }

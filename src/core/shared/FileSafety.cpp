@@ -240,6 +240,42 @@ Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing)
     return head;
 }
 
+Result<QList<QByteArray>> ReadLines(const QString& path, qint64 maxBytes) {
+    bool missing = false;
+    const Result<QByteArray> bytes = ReadHead(path, maxBytes, &missing);
+    if (!bytes) {
+        if (missing) {
+            return QList<QByteArray>{};
+        }
+        return bytes.Error();
+    }
+    return bytes->split('\n');
+}
+
+Result<void> AppendLines(const QString& path, QByteArray lines) {
+    const FileKind kind = KindOf(path);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        return NotRegular(path, KindName(path));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+        return Failure{Failure::Step::Write, path, file.errorString().toStdString()};
+    }
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") {
+        lines.prepend('\n');
+    }
+    const qint64 before = file.size();
+    if (file.write(lines) != lines.size()) {
+        const Failure failure{Failure::Step::Write, path, file.errorString().toStdString()};
+        file.resize(before);
+        return failure;
+    }
+    if (!SyncToDisk(file)) {
+        return Failure{Failure::Step::Write, path, std::generic_category().message(errno)};
+    }
+    return {};
+}
+
 // Not QSaveFile: it writes through a link at the name into the file it points to, and
 // refuses a target the player made read-only, which this replaces keeping its permissions.
 Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QLockFile>
 #include <QString>
 
@@ -54,6 +55,15 @@ private:
 // so a FIFO or a device at the name is refused, never waited on. Missing: Step::Read with
 // `missing` set true.
 Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing = nullptr);
+
+// The lines of the first `maxBytes` of a file, read as ReadHead does; none when it is missing.
+Result<QList<QByteArray>> ReadLines(const QString& path, qint64 maxBytes);
+
+// Adds `lines` (each ending in '\n') to the end of a regular file, made when missing, and
+// syncs it. A last line cut short by a crash is ended first, so that it cannot swallow the
+// first line added; a write that fails part way is taken back, so that no line is there twice
+// once the caller tries again. Anything but a regular file at `path` is refused.
+Result<void> AppendLines(const QString& path, QByteArray lines);
 
 // Replaces `path` with `bytes` as one step: the bytes go to a temporary file beside it, which
 // is synced and renamed over the old one, and the folder is synced. A link at `path` is

@@ -68,6 +68,9 @@ private slots:
     void writeReplacesTheWholeFileOrNothing();
     void writeKeepsTheOldFileWhenTheDiskIsFull();
     void leftoversOfAKilledWriteAreTheOnlyOnesRemoved();
+    void appendedLinesStartOnTheirOwnLine_data();
+    void appendedLinesStartOnTheirOwnLine();
+    void anAppendCutShortIsTakenBack();
     void keepAsideTakesTheNextFreeName_data();
     void keepAsideTakesTheNextFreeName();
     void retryStopsAtSuccessRefusalOrDeadline_data();
@@ -286,6 +289,46 @@ void TestFileSafety::writeKeepsTheOldFileWhenTheDiskIsFull() {
     QVERIFY2(result.Reason() == "File too large", result.Reason().c_str());
     QCOMPARE(ReadBytes(path_), QByteArray("old"));
     QCOMPARE(Listing(dir_->path()), QStringList{"data.dat"});
+}
+
+// The pending files: a line cut short by a crash must not swallow the first line added.
+void TestFileSafety::appendedLinesStartOnTheirOwnLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("no file") << QByteArray() << QByteArray("new 1\n");
+    QTest::newRow("whole lines") << QByteArray("old 1\n") << QByteArray("old 1\nnew 1\n");
+    QTest::newRow("a line cut short")
+        << QByteArray("old 1\nol") << QByteArray("old 1\nol\nnew 1\n");
+}
+
+void TestFileSafety::appendedLinesStartOnTheirOwnLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty()) {
+        WriteBytes(path_, before);
+    }
+    QVERIFY(AppendLines(path_, "new 1\n"));
+    QCOMPARE(ReadBytes(path_), after);
+    const Result<QList<QByteArray>> lines = ReadLines(path_, 1000);
+    QVERIFY(lines);
+    QVERIFY(lines->contains("new 1"));
+}
+
+// The caller keeps what it could not add and adds it again later: a part written now would
+// be there twice.
+void TestFileSafety::anAppendCutShortIsTakenBack() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    WriteBytes(path_, "old 1\n");
+    Result<void> result;
+    {
+        FileSizeLimit limit(100);
+        result = AppendLines(path_, QByteArray(4096, 'n') + '\n');
+    }
+    QVERIFY(!result);
+    QCOMPARE(result.Error().step, Failure::Step::Write);
+    QCOMPARE(ReadBytes(path_), QByteArray("old 1\n"));
+    QVERIFY(!AppendLines(dir_->path(), "x\n"));
 }
 
 void TestFileSafety::leftoversOfAKilledWriteAreTheOnlyOnesRemoved() {
