@@ -10,44 +10,26 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/src/app/zaprion}")
-scratch=$(mktemp -d)
-xvfb_pid="" weston_pid="" game_pid=""
-cleanup() {
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT INT TERM
+. "$root/tools/xvfb.sh"
+private_scratch
 fail() {
     echo "wayland smoke: $*" >&2
     echo "--- program stderr" >&2; cat "$scratch/stderr" >&2 || true
     echo "--- weston log" >&2; tail -n 20 "$scratch/weston.log" >&2 || true
     exit 1
 }
-# waits up to 10 s for a shell condition
-wait_for() {
-    i=0
-    until eval "$1"; do
-        i=$((i + 1))
-        [ $i -lt 100 ] || return 1
-        sleep 0.1
-    done
-}
 
-. "$root/tools/xvfb.sh"
-start_private_xvfb 1280x1024x24 "$scratch/xvfb.log"
-mkdir -p "$scratch/runtime" "$scratch/bin" "$scratch/home"
-chmod 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch/home
+start_private_xvfb 1280x1024x24
+mkdir -p "$scratch/bin" "$scratch/home"
+export HOME=$scratch/home
 socket=zaprion-smoke
 weston --backend=x11-backend.so --socket=$socket --width=1024 --height=768 --idle-time=0 \
     --no-config >"$scratch/weston.log" 2>&1 &
-weston_pid=$!
-wait_for '[ -S "$XDG_RUNTIME_DIR/$socket" ]' || fail "weston did not start"
+end_at_exit $!
+wait_until '[ -S "$XDG_RUNTIME_DIR/$socket" ]' || fail "weston did not start"
 # Keys go to the focused X window: weston's output window.
 output=""
-wait_for 'output=$(sed -n "s/.*x11 output .*window id \([0-9]*\).*/\1/p" "$scratch/weston.log"); [ -n "$output" ]' ||
+wait_until 'output=$(sed -n "s/.*x11 output .*window id \([0-9]*\).*/\1/p" "$scratch/weston.log"); [ -n "$output" ]' ||
     fail "no weston window"
 xdotool windowfocus --sync "$output"
 
@@ -57,8 +39,9 @@ cp "$program" "$scratch/bin/zaprion"
 touch "$scratch/bin/zaprion.portable"
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$scratch/bin/zaprion" 2>"$scratch/stderr" &
 game_pid=$!
+end_at_exit "$game_pid"
 times=$scratch/bin/HiTable.dat
-wait_for '[ -s "$times" ]' || fail "the program did not start (no best-times file)"
+wait_until '[ -s "$times" ]' || fail "the program did not start (no best-times file)"
 sleep 3  # mapped and focused
 before=$(md5sum <"$times")
 
@@ -66,7 +49,7 @@ key() {
     if ! kill -0 "$game_pid" 2>/dev/null; then
         status=0
         wait "$game_pid" || status=$?
-        game_pid=""
+        forget_pid "$game_pid"
         fail "the program ended (status $status) before: $*"
     fi
     xdotool key --delay 150 "$@"
@@ -81,7 +64,7 @@ sleep 1
 xdotool type --delay 80 Smoke
 key Tab space
 key Tab space
-wait_for '[ "$(md5sum <"$times")" != "$before" ]' || fail "the game's time was not recorded"
+wait_until '[ "$(md5sum <"$times")" != "$before" ]' || fail "the game's time was not recorded"
 # How to Play (three Tabs from the target), closed by its O.K (a Tab from the text).
 key Tab Tab Tab space
 key Tab space
@@ -92,10 +75,10 @@ key Return
 key space
 # Back over How to Play to Exit.
 key shift+Tab shift+Tab space
-wait_for '! kill -0 "$game_pid" 2>/dev/null' || fail "Exit did not end the program"
+wait_until '! kill -0 "$game_pid" 2>/dev/null' || fail "Exit did not end the program"
 status=0
 wait "$game_pid" || status=$?
-game_pid=""
+forget_pid "$game_pid"
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -s "$scratch/stderr" ] || fail "the program wrote on stderr"
 echo "wayland smoke: started, played a recorded game, opened and closed every dialog, exited cleanly"
