@@ -34,7 +34,7 @@ class HiEntry : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load: finds the place of `time`. `then` is told the place
+    // Finds the place of `time` when constructed. `then` is told the place
     // the entry took in the file once it is saved.
     HiEntry(BestTimes& times, Ticks time, BestTimes::Done then = {}, QWidget* parent = nullptr);
     // The program ending under an open dialog still stores the entry.

@@ -77,13 +77,13 @@ HiTable::HiTable(BestTimes& times, QWidget* parent)
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    cmdReset_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
+    resetButton_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
     //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
-    cmdOK_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
-    setTabOrder(cmdReset_, cmdOK_);
-    cmdReset_->setFocus();
-    connect(cmdReset_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
-    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
+    setTabOrder(resetButton_, okButton_);
+    resetButton_->setFocus();
+    connect(resetButton_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     FitCaptionsInRoom(*this, width());
 
     // The table as the best times know it, and as the file holds it once looked at again:

@@ -19,7 +19,7 @@ class HiTable : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load: the rows are filled before it is shown, and again
+    // The rows are filled before it is shown, and again
     // whenever the best times change while it is open.
     explicit HiTable(BestTimes& times, QWidget* parent = nullptr);
 
@@ -36,6 +36,6 @@ private:
     std::array<QWidget*, kPlaces + 1> rows_{};
     std::array<QLabel*, kPlaces + 1> nameLabels_{};
     std::array<QLabel*, kPlaces + 1> timeLabels_{};
-    QPushButton* cmdReset_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };

@@ -14,7 +14,6 @@ class HowTo : public QDialog {
     Q_OBJECT
 
 public:
-    // Constructing the dialog is its Load.
     explicit HowTo(QWidget* parent = nullptr);
 
 protected:

@@ -312,27 +312,27 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     scroll_->setWidget(body);
 
     // Built in tab order, as the other dialogs are: the table, then the buttons.
-    cmdExport_ = MakeCommandButton(this, "CmdExport", tr("Export CSV..."), 0, 0, kButtonWidth,
-                                   kButtonHeight);
-    cmdClear_ = MakeCommandButton(this, "CmdClear", tr("Clear History..."), 0, 0, kButtonWidth,
-                                  kButtonHeight);
-    cmdOK_ =
+    exportButton_ = MakeCommandButton(this, "CmdExport", tr("Export CSV..."), 0, 0, kButtonWidth,
+                                      kButtonHeight);
+    clearButton_ = MakeCommandButton(this, "CmdClear", tr("Clear History..."), 0, 0, kButtonWidth,
+                                     kButtonHeight);
+    okButton_ =
         //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
         MakeCommandButton(this, "CmdOK", tr("O.K"), 0, 0, kButtonWidth, kButtonHeight);
-    for (QPushButton* button : {cmdExport_, cmdClear_, cmdOK_}) {
+    for (QPushButton* button : {exportButton_, clearButton_, okButton_}) {
         button->setMinimumSize(button->size().expandedTo(button->sizeHint()));
     }
     buttons_ = new QHBoxLayout;
-    buttons_->addWidget(cmdExport_);
-    buttons_->addWidget(cmdClear_);
+    buttons_->addWidget(exportButton_);
+    buttons_->addWidget(clearButton_);
     buttons_->addStretch(1);
-    buttons_->addWidget(cmdOK_);
-    setTabOrder(table_, cmdExport_);
-    setTabOrder(cmdExport_, cmdClear_);
-    setTabOrder(cmdClear_, cmdOK_);
-    connect(cmdExport_, &QPushButton::clicked, this, &StatsWin::ExportCsv);
-    connect(cmdClear_, &QPushButton::clicked, this, &StatsWin::ClearHistoryIfConfirmed);
-    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    buttons_->addWidget(okButton_);
+    setTabOrder(table_, exportButton_);
+    setTabOrder(exportButton_, clearButton_);
+    setTabOrder(clearButton_, okButton_);
+    connect(exportButton_, &QPushButton::clicked, this, &StatsWin::ExportCsv);
+    connect(clearButton_, &QPushButton::clicked, this, &StatsWin::ClearHistoryIfConfirmed);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Why games are not being recorded, when the history is read but not written.
     readOnly_ = new QLabel(this);
@@ -359,7 +359,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
 
     Refresh();
     FitToScreen();
-    cmdOK_->setFocus();
+    okButton_->setFocus();
 }
 
 void StatsWin::FitToScreen() {
@@ -400,8 +400,8 @@ void StatsWin::ShowLoading() {
         value->setAccessibleDescription(QString());
     }
     unit_->clear();
-    cmdExport_->setEnabled(false);
-    cmdClear_->setEnabled(false);
+    exportButton_->setEnabled(false);
+    clearButton_->setEnabled(false);
     //: Shown while the figures are worked out; large histories take a moment.
     const QString loading = tr("Counting your games...");
     ShowNote(loading);
@@ -488,8 +488,8 @@ void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
     leftOut_->setVisible(figures.leftOut > 0);
 
     const bool any = snapshot && figures.games > 0;
-    cmdExport_->setEnabled(any);
-    cmdClear_->setEnabled(any && !store_.ReadOnly());
+    exportButton_->setEnabled(any);
+    clearButton_->setEnabled(any && !store_.ReadOnly());
     games_->Reload(now.timeZone());
     if (!snapshot) {
         ShowNote(tr("The game history could not be read from\n%1\n\n%2")

@@ -111,8 +111,8 @@ private:
     WeeksChart* weeks_ = nullptr;
     QTableView* table_ = nullptr;
     RecentGamesModel* games_ = nullptr;
-    QPushButton* cmdExport_ = nullptr;
-    QPushButton* cmdClear_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
 };

@@ -69,7 +69,7 @@ void PlaceOnScreen(QWidget& window, const QRect& client);
 // it lies where the window manager puts it.
 void KeepInPlace(QWidget& window);
 
-// Constructing the dialog is its Load, so it runs before the dialog is measured and placed.
+// The dialog fills itself when constructed, so before it is measured and placed.
 // The dialog lives only for this call: nothing carries over to the next opening.
 template <class Dialog, class... Args>
 int ShowCentredModal(QWidget& mainWindow, Args&&... args) {

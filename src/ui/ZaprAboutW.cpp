@@ -105,8 +105,8 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
         MakeLabel(this, "ZaprBuild", VersionText(kVersionMajor, kVersionMinor, kVersionRevision),
                   2160, 600, 2775, 255);
     MakeInfoLabel(*zaprBuild_, true);
-    zaprKSW_ = MakeLabel(this, "ZaprKSW", tr("Copyright \u00A9 Kestrova"), 2160, 1080, 2775, 255);
-    MakeInfoLabel(*zaprKSW_, false);
+    copyright_ = MakeLabel(this, "ZaprKSW", tr("Copyright \u00A9 Kestrova"), 2160, 1080, 2775, 255);
+    MakeInfoLabel(*copyright_, false);
 
     siteLink_ =
         //: A link that opens the program's home page.

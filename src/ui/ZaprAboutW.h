@@ -23,7 +23,7 @@ public:
     // False when the document could not be handed over.
     using DocumentOpener = std::function<bool(const std::string& document)>;
 
-    // Constructing the dialog is its Load. The two actions default to the system
+    // Filled when constructed. The two actions default to the system
     // information tool (with its message shown over this dialog) and the desktop shell.
     explicit ZaprAboutW(QWidget* parent = nullptr);
     ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocument,
@@ -52,7 +52,7 @@ private:
 
     QLabel* zaprTitle_ = nullptr;
     QLabel* zaprBuild_ = nullptr;
-    QLabel* zaprKSW_ = nullptr;
+    QLabel* copyright_ = nullptr;
     QLabel* siteLink_ = nullptr;
     QLabel* infoLogo_ = nullptr;
     QPushButton* closeAbout_ = nullptr;

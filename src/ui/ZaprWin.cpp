@@ -132,27 +132,27 @@ void ZaprWin::BuildControls() {
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
     PlaceTwips(*zaprLight_, 120, 240, 495, 495);
 
-    timerDisp_ = new QLineEdit(DisplayText(kIdleText), client);
-    timerDisp_->setObjectName(QStringLiteral("TimerDisp"));
-    QFont font = timerDisp_->font();
+    timeDisplay_ = new QLineEdit(DisplayText(kIdleText), client);
+    timeDisplay_->setObjectName(QStringLiteral("TimerDisp"));
+    QFont font = timeDisplay_->font();
     font.setPointSize(24);
-    timerDisp_->setFont(font);
-    timerDisp_->setAlignment(Qt::AlignCenter);
-    PlaceTwips(*timerDisp_, 1920, 120, 2775, 735);
-    DrawFrameOnce(*timerDisp_);
-    FitTimeDisplay(*timerDisp_);
+    timeDisplay_->setFont(font);
+    timeDisplay_->setAlignment(Qt::AlignCenter);
+    PlaceTwips(*timeDisplay_, 1920, 120, 2775, 735);
+    DrawFrameOnce(*timeDisplay_);
+    FitTimeDisplay(*timeDisplay_);
 
     hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
     hitBtn_->setIconSize(imageStore_.Size(Picture::Target));
     // The target and the light show only pictures, so they are named for screen readers.
     hitBtn_->setAccessibleName(TargetWords(TargetLook::Target));
     //: What a screen reader calls the display that counts the reaction time.
-    timerDisp_->setAccessibleName(tr("Time", "time display"));
+    timeDisplay_->setAccessibleName(tr("Time", "time display"));
     //: The red/green light, as a screen reader names it.
     lightFrame_->setAccessibleName(tr("Light"));
 
-    setTabOrder(hitBtn_, timerDisp_);
-    setTabOrder(timerDisp_, exitBtn_);
+    setTabOrder(hitBtn_, timeDisplay_);
+    setTabOrder(timeDisplay_, exitBtn_);
     setTabOrder(exitBtn_, openHowTo_);
     setTabOrder(openHowTo_, zaprAbout_);
 
@@ -386,7 +386,7 @@ void ZaprWin::CarryOut(const Commands& commands) {
             Overloaded{
                 [this](const command::ShowTarget& c) { ShowTarget(c.look); },
                 [this](const command::ShowLight& c) { ShowLight(c.look); },
-                [this](const command::ShowText& c) { timerDisp_->setText(DisplayText(c.text)); },
+                [this](const command::ShowText& c) { timeDisplay_->setText(DisplayText(c.text)); },
                 [this](const command::StartTimer& c) {
                     gameTimer_.SetInterval(c.intervalMs);
                     gameTimer_.SetEnabled(true);

@@ -111,6 +111,6 @@ private:
     QPushButton* exitBtn_ = nullptr;
     QFrame* lightFrame_ = nullptr;
     QLabel* zaprLight_ = nullptr;
-    QLineEdit* timerDisp_ = nullptr;
+    QLineEdit* timeDisplay_ = nullptr;
     QPushButton* hitBtn_ = nullptr;
 };
