@@ -565,6 +565,9 @@ private slots:
     // counts in the part of the day of the local time it finished at, as recorded: one from
     // New York stays in New York's evening.
     void partsOfTheDayByTheLocalTimeRecordedDaysByTheZone() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes no zone name from TZ: the day with 23 hours cannot be made here");
+#endif
         const LocalZone berlin("Europe/Berlin");
         const auto stop = [](int ticks, PressInput input, const char* utc) {
             return GameRecord::Stop(
