@@ -2,14 +2,17 @@
 // The game history at size: with 100,000 games stored, the time to open the Statistics window
 // (open the reader, query, build, show, first paint; and as the main window opens it, on the
 // screen at once with its figures read on the recorder's thread) and what recording one game
-// costs the GUI thread. Figures and goals are printed; nothing here is a pass or fail.
+// costs the GUI thread; and the first opening in a freshly started program, with its recorder
+// still checking the file. Figures and goals are printed; nothing here is a pass or fail.
 // Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png] [--export]
 //   --screenshot  shows the window over a few hundred plausible games and saves it as PNG.
 //   --export      exports N games (1,000,000 unless given) from the open window: how long the
 //                 GUI thread stalls and how much memory the export takes above the window's
 //                 own; then how long the recorder takes to stop during the start-up check.
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -23,11 +26,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/besttimes/BestTimesService.h"
+#include "core/game/RandomSource.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "ui/BestTimesTeller.h"
 #include "ui/HistoryWording.h"
 #include "ui/StatsWin.h"
 #include "ui/Toolkit.h"
+#include "ui/ZaprWin.h"
 
 namespace {
 
@@ -127,6 +134,75 @@ std::pair<double, double> OpenWindowAsync(HistoryRecorder& recorder) {
     const double filled = Ms(timer);
     if (frame.isNull() || played->text().isEmpty()) {
         std::fprintf(stderr, "the figures did not arrive\n");
+    }
+    return {shown, filled};
+}
+
+// The first opening of a run, in a process of its own: the main window as the program starts
+// it, the recorder still in its start-up check, then Statistics chosen from the menu. Prints
+// the time from the choice to the window's first paint, and to its figures painted.
+int FirstOpeningChild(const QString& folder) {
+    HistoryRecorder recorder(folder, {});
+    BestTimesService times(BestTimesTeller([](const QString&) {}), Result<QString>(folder));
+    ClockSeededRandom random;
+    ZaprWin window(times, random, {}, &recorder);
+    window.show();
+    QApplication::processEvents();
+    auto* choice = window.findChild<QAction*>(QStringLiteral("Zapr_Stats"));
+    if (choice == nullptr) {
+        return 1;
+    }
+    QElapsedTimer timer;
+    double shown = -1;
+    double filled = -1;
+    // Runs inside the window's own modal loop.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* stats = qobject_cast<StatsWin*>(QApplication::activeModalWidget());
+        if (stats == nullptr || !stats->isVisible()) {
+            return;
+        }
+        if (shown < 0) {
+            static_cast<void>(stats->grab());
+            shown = Ms(timer);
+        }
+        const auto* played = stats->findChild<QLabel*>(QStringLiteral("StatPlayed"));
+        if (played != nullptr && !played->text().isEmpty()) {
+            static_cast<void>(stats->grab());
+            filled = Ms(timer);
+        }
+        if (filled >= 0 || timer.elapsed() > 10000) {
+            poll.stop();
+            stats->reject();
+        }
+    });
+    poll.start();
+    timer.start();
+    choice->trigger();
+    std::printf("%f %f\n", shown, filled);
+    return filled >= 0 ? 0 : 1;
+}
+
+// Each round a fresh start of the program over the same history.
+std::pair<std::vector<double>, std::vector<double>> FirstOpenings(const QString& folder,
+                                                                  int rounds) {
+    std::vector<double> shown;
+    std::vector<double> filled;
+    for (int r = 0; r < rounds; ++r) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-opening-child"), folder});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the first opening did not finish\n");
+            continue;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() == 2) {
+            shown.push_back(figures[0].toDouble());
+            filled.push_back(figures[1].toDouble());
+        }
     }
     return {shown, filled};
 }
@@ -266,6 +342,8 @@ int main(int argc, char* argv[]) {
             return Screenshot(args[++i]);
         } else if (args[i] == QLatin1String("--export")) {
             exporting = true;
+        } else if (args[i] == QLatin1String("--first-opening-child") && i + 1 < args.size()) {
+            return FirstOpeningChild(args[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--games N] [--rounds N] [--screenshot FILE.png] [--export]\n",
@@ -333,6 +411,17 @@ int main(int argc, char* argv[]) {
                     shown[0], Median(shown), "<= 100");
         std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "  its figures in (recorder's thread)",
                     filled[0], Median(filled), "<= 300");
+    }
+
+    {
+        const auto [shown, filled] = FirstOpenings(dir.path(), rounds);
+        if (shown.empty()) {
+            return 1;
+        }
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "first opening after the start: on screen",
+                    shown[0], Median(shown), "<= 100");
+        std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "  its figures in", filled[0],
+                    Median(filled), "<= 300");
     }
 
     // Recording while the worker writes: each Record() timed on this (the GUI) thread.
