@@ -812,6 +812,14 @@ private:
             }
             if (main_ != 0 && fs::exists(runtime / socket_)) {
                 screen_ = main_;
+                // weston's X11 backend learns where the pointer is only as it enters the output
+                // window, then follows it by differences: a pointer that was inside before the
+                // window selected its events leaves weston's own off by that much.
+                const XWindowAttributes a = x_.Attributes(main_);
+                x_.MoveTo(a.x + a.width + 10, a.y + a.height + 10);
+                SleepFor(100 * kMs);
+                x_.MoveTo(a.x + a.width - 10, a.y + a.height - 10);
+                SleepFor(100 * kMs);
                 return;
             }
             SleepFor(50 * kMs);
