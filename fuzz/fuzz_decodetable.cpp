@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto decoded = DecodeTable(bytes);
     if (!decoded) {
-        FUZZ_CHECK(!decoded.Reason().empty());
+        FUZZ_CHECK(decoded.Error().step == Failure::Step::Decode);
+        FUZZ_CHECK(decoded.Error().cause != Failure::Cause::Other);
         return 0;
     }
     FUZZ_CHECK(decoded.Reason().empty());

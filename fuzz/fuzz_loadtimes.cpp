@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(table == defaults);
         FUZZ_CHECK(told.size() == 1);
         FUZZ_CHECK(told[0].kind == BestTimesReport::Kind::KeptAside);
-        FUZZ_CHECK(told[0].damage.reason == decoded.Reason());
+        FUZZ_CHECK(told[0].damage.cause == decoded.Error().cause);
+        FUZZ_CHECK(told[0].damage.line == decoded.Error().line);
         FUZZ_CHECK(ReadBytes(path + ".damaged") == bytes);
         FUZZ_CHECK(ReadBytes(path) == QByteArray::fromStdString(EncodeTable(defaults)));
         FUZZ_CHECK((Listing(prog) == QStringList{"HiTable.dat", "HiTable.dat.damaged"}));

@@ -4,48 +4,6 @@
 <context>
     <name>BestTimesTeller</name>
     <message>
-        <source>%1, so there is no folder of your own to keep them in</source>
-        <extracomment>%1 is the system&apos;s reason. The sentence goes on after it in other messages.</extracomment>
-        <translation>%1, daher gibt es keinen eigenen Ordner, in dem sie gespeichert werden könnten</translation>
-    </message>
-    <message>
-        <source>the name of the folder %1 cannot be used (%2)</source>
-        <translation>der Ordnername %1 ist nicht verwendbar (%2)</translation>
-    </message>
-    <message>
-        <source>the folder %1 cannot be made: %2</source>
-        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file (it is %2)</source>
-        <extracomment>%2 is what the path is instead, e.g. &quot;a folder&quot;.</extracomment>
-        <translation>%1 ist keine gewöhnliche Datei (sondern %2)</translation>
-    </message>
-    <message numerus="yes">
-        <source>another copy of Zaprion kept the best times locked for more than %n seconds (%1)</source>
-        <extracomment>%1 is the lock file&apos;s path.</extracomment>
-        <translation>
-            <numerusform>ein anderes Zaprion hielt die Bestzeiten länger als %n Sekunde gesperrt (%1)</numerusform>
-            <numerusform>ein anderes Zaprion hielt die Bestzeiten länger als %n Sekunden gesperrt (%1)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>the lock file %1 could not be made</source>
-        <translation>die Sperrdatei %1 konnte nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>the lock file %1 cannot be made: %2</source>
-        <translation>die Sperrdatei %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>the best-times file cannot be read (%1), and saving would overwrite it</source>
-        <translation>die Bestzeiten-Datei ist nicht lesbar (%1), und Speichern würde sie überschreiben</translation>
-    </message>
-    <message>
-        <source>the unreadable best-times file is still there, and saving would overwrite it</source>
-        <translation>die unlesbare Bestzeiten-Datei ist noch vorhanden, und Speichern würde sie überschreiben</translation>
-    </message>
-    <message>
         <source>The best times could not be read from
 %1
 (%2).
@@ -227,6 +185,162 @@ Zaprion ist freie Software unter der MIT-Lizenz.
     </message>
 </context>
 <context>
+    <name>FailureWording</name>
+    <message>
+        <source>%1 is a folder, not a regular file</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 ist ein Ordner, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, not a regular file</source>
+        <translation>%1 ist ein symbolischer Link, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a FIFO, not a regular file</source>
+        <extracomment>A FIFO is a named pipe.</extracomment>
+        <translation>%1 ist ein FIFO, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a regular file</source>
+        <translation>%1 ist ein Socket, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a regular file</source>
+        <translation>%1 ist ein Gerät, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>neither HOME nor your user account names a home folder, so there is no folder of your own to keep them in</source>
+        <extracomment>&quot;them&quot; are the best times; the message goes on after this.</extracomment>
+        <translation>weder HOME noch Ihr Benutzerkonto nennt einen Home-Ordner, daher gibt es keinen eigenen Ordner, in dem sie gespeichert werden könnten</translation>
+    </message>
+    <message>
+        <source>APPDATA does not name a folder, so there is no folder of your own to keep them in</source>
+        <extracomment>&quot;them&quot; are the best times; the message goes on after this.</extracomment>
+        <translation>APPDATA nennt keinen Ordner, daher gibt es keinen eigenen Ordner, in dem sie gespeichert werden könnten</translation>
+    </message>
+    <message>
+        <source>the name of the folder %1 cannot be used (%2)</source>
+        <extracomment>%1 is the folder, %2 why its name cannot be used.</extracomment>
+        <translation>der Ordnername %1 ist nicht verwendbar (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>another copy of Zaprion kept the best times locked for more than %n seconds (%1)</source>
+        <extracomment>%1 is the lock file&apos;s path.</extracomment>
+        <translation>
+            <numerusform>ein anderes Zaprion hielt die Bestzeiten länger als %n Sekunde gesperrt (%1)</numerusform>
+            <numerusform>ein anderes Zaprion hielt die Bestzeiten länger als %n Sekunden gesperrt (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>another copy of Zaprion kept the game history locked for more than %n seconds (%1)</source>
+        <extracomment>%1 is the lock file&apos;s path.</extracomment>
+        <translation>
+            <numerusform>ein anderes Zaprion hielt den Spielverlauf länger als %n Sekunde gesperrt (%1)</numerusform>
+            <numerusform>ein anderes Zaprion hielt den Spielverlauf länger als %n Sekunden gesperrt (%1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>every name for a kept copy is already taken</source>
+        <translation>jeder Name für eine aufbewahrte Kopie ist bereits vergeben</translation>
+    </message>
+    <message>
+        <source>Zaprion ended before it was done</source>
+        <translation>Zaprion wurde beendet, bevor es fertig war</translation>
+    </message>
+    <message>
+        <source>a newer version of Zaprion wrote it</source>
+        <translation>eine neuere Version von Zaprion hat sie geschrieben</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>line %1 is longer than %2 characters</source>
+        <extracomment>%1 is the number of a line of the file, %2 the most characters a line may hold.</extracomment>
+        <translation>Zeile %1 ist länger als %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>line %1 does not hold a time</source>
+        <extracomment>%1 is the number of a line of the file.</extracomment>
+        <translation>Zeile %1 enthält keine Zeit</translation>
+    </message>
+    <message>
+        <source>it has only %1 of its %2 lines</source>
+        <extracomment>%1 is how many lines the file has, %2 how many it should have.</extracomment>
+        <translation>sie hat nur %1 ihrer %2 Zeilen</translation>
+    </message>
+    <message>
+        <source>it is not valid UTF-8</source>
+        <extracomment>Said of a folder&apos;s name.</extracomment>
+        <translation>er ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>APPDATA does not name a folder</source>
+        <translation>APPDATA nennt keinen Ordner</translation>
+    </message>
+    <message>
+        <source>neither HOME nor your user account names a home folder</source>
+        <translation>weder HOME noch Ihr Benutzerkonto nennt einen Home-Ordner</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created: %2</source>
+        <extracomment>%1 is the folder, %2 the system&apos;s reason.</extracomment>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>the lock file %1 could not be made</source>
+        <translation>die Sperrdatei %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be made: %2</source>
+        <extracomment>%1 is the lock file, %2 the system&apos;s reason.</extracomment>
+        <translation>die Sperrdatei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>the best-times file cannot be read (%1), and saving would overwrite it</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
+        <translation>die Bestzeiten-Datei ist nicht lesbar (%1), und Speichern würde sie überschreiben</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>sie ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be written: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>sie kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>the unreadable best-times file is still there, and saving would overwrite it</source>
+        <translation>die unlesbare Bestzeiten-Datei ist noch vorhanden, und Speichern würde sie überschreiben</translation>
+    </message>
+    <message>
+        <source>it cannot be moved aside: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>sie kann nicht beiseitegelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
+        <translation>sie kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be prepared: %1</source>
+        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
+        <translation>sie kann nicht vorbereitet werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>HiEntry</name>
     <message>
         <source>Congratulations you have placed 1st</source>
@@ -348,44 +462,6 @@ Zaprion ist freie Software unter der MIT-Lizenz.
 <context>
     <name>HistoryWording</name>
     <message>
-        <source>the folder %1 cannot be created: %2</source>
-        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 is %2, not a regular file</source>
-        <extracomment>%2 is what the path is instead, e.g. &quot;a folder&quot;.</extracomment>
-        <translation>%1 ist %2, keine gewöhnliche Datei</translation>
-    </message>
-    <message>
-        <source>another copy of Zaprion kept %1 locked</source>
-        <translation>ein anderes Zaprion hielt %1 gesperrt</translation>
-    </message>
-    <message>
-        <source>the lock file %1 cannot be made: %2</source>
-        <translation>die Sperrdatei %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>it cannot be read: %1</source>
-        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
-        <translation>sie ist nicht lesbar: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be written: %1</source>
-        <translation>sie kann nicht geschrieben werden: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be moved aside: %1</source>
-        <translation>sie kann nicht beiseitegelegt werden: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be opened: %1</source>
-        <translation>sie kann nicht geöffnet werden: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be prepared: %1</source>
-        <translation>sie kann nicht vorbereitet werden: %1</translation>
-    </message>
-    <message>
         <source>New games are not recorded: a newer version of Zaprion wrote this history, and this version only reads it.</source>
         <translation>Neue Spiele werden nicht aufgezeichnet: Eine neuere Version von Zaprion hat diesen Verlauf geschrieben, und diese Version kann ihn nur lesen.</translation>
     </message>
@@ -447,10 +523,6 @@ Play goes on, and Zaprion will try again after the next game.</source>
 Grund: %2
 
 Das Spiel geht weiter, und Zaprion versucht es nach dem nächsten Spiel erneut.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>der Datenträger ist voll</translation>
     </message>
     <message>
         <source>One game in the history is left out of these figures: this version of Zaprion cannot show it.</source>

@@ -4,48 +4,6 @@
 <context>
     <name>BestTimesTeller</name>
     <message>
-        <source>%1, so there is no folder of your own to keep them in</source>
-        <extracomment>%1 is the system&apos;s reason. The sentence goes on after it in other messages.</extracomment>
-        <translation>%1, il n’y a donc pas de dossier à vous où les conserver</translation>
-    </message>
-    <message>
-        <source>the name of the folder %1 cannot be used (%2)</source>
-        <translation>le nom du dossier %1 est inutilisable (%2)</translation>
-    </message>
-    <message>
-        <source>the folder %1 cannot be made: %2</source>
-        <translation>impossible de créer le dossier %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file (it is %2)</source>
-        <extracomment>%2 is what the path is instead, e.g. &quot;a folder&quot;.</extracomment>
-        <translation>%1 n’est pas un fichier ordinaire (c’est %2)</translation>
-    </message>
-    <message numerus="yes">
-        <source>another copy of Zaprion kept the best times locked for more than %n seconds (%1)</source>
-        <extracomment>%1 is the lock file&apos;s path.</extracomment>
-        <translation>
-            <numerusform>une autre instance de Zaprion a verrouillé les meilleurs temps pendant plus de %n seconde (%1)</numerusform>
-            <numerusform>une autre instance de Zaprion a verrouillé les meilleurs temps pendant plus de %n secondes (%1)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>the lock file %1 could not be made</source>
-        <translation>le fichier de verrou %1 n’a pas pu être créé</translation>
-    </message>
-    <message>
-        <source>the lock file %1 cannot be made: %2</source>
-        <translation>impossible de créer le fichier de verrou %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>the best-times file cannot be read (%1), and saving would overwrite it</source>
-        <translation>le fichier des meilleurs temps est illisible (%1), et l’enregistrement l’écraserait</translation>
-    </message>
-    <message>
-        <source>the unreadable best-times file is still there, and saving would overwrite it</source>
-        <translation>le fichier illisible des meilleurs temps est toujours là, et l’enregistrement l’écraserait</translation>
-    </message>
-    <message>
         <source>The best times could not be read from
 %1
 (%2).
@@ -227,6 +185,162 @@ Zaprion est un logiciel libre sous licence MIT.
     </message>
 </context>
 <context>
+    <name>FailureWording</name>
+    <message>
+        <source>%1 is a folder, not a regular file</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 est un dossier, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, not a regular file</source>
+        <translation>%1 est un lien symbolique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is a FIFO, not a regular file</source>
+        <extracomment>A FIFO is a named pipe.</extracomment>
+        <translation>%1 est une FIFO, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a regular file</source>
+        <translation>%1 est un socket, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a regular file</source>
+        <translation>%1 est un périphérique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>neither HOME nor your user account names a home folder, so there is no folder of your own to keep them in</source>
+        <extracomment>&quot;them&quot; are the best times; the message goes on after this.</extracomment>
+        <translation>ni HOME ni votre compte utilisateur n’indiquent de dossier personnel, il n’y a donc pas de dossier à vous où les conserver</translation>
+    </message>
+    <message>
+        <source>APPDATA does not name a folder, so there is no folder of your own to keep them in</source>
+        <extracomment>&quot;them&quot; are the best times; the message goes on after this.</extracomment>
+        <translation>APPDATA n’indique aucun dossier, il n’y a donc pas de dossier à vous où les conserver</translation>
+    </message>
+    <message>
+        <source>the name of the folder %1 cannot be used (%2)</source>
+        <extracomment>%1 is the folder, %2 why its name cannot be used.</extracomment>
+        <translation>le nom du dossier %1 est inutilisable (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>another copy of Zaprion kept the best times locked for more than %n seconds (%1)</source>
+        <extracomment>%1 is the lock file&apos;s path.</extracomment>
+        <translation>
+            <numerusform>une autre instance de Zaprion a verrouillé les meilleurs temps pendant plus de %n seconde (%1)</numerusform>
+            <numerusform>une autre instance de Zaprion a verrouillé les meilleurs temps pendant plus de %n secondes (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>another copy of Zaprion kept the game history locked for more than %n seconds (%1)</source>
+        <extracomment>%1 is the lock file&apos;s path.</extracomment>
+        <translation>
+            <numerusform>une autre instance de Zaprion a verrouillé l’historique des parties pendant plus de %n seconde (%1)</numerusform>
+            <numerusform>une autre instance de Zaprion a verrouillé l’historique des parties pendant plus de %n secondes (%1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <source>every name for a kept copy is already taken</source>
+        <translation>tous les noms pour une copie conservée sont déjà pris</translation>
+    </message>
+    <message>
+        <source>Zaprion ended before it was done</source>
+        <translation>Zaprion s’est fermé avant d’avoir terminé</translation>
+    </message>
+    <message>
+        <source>a newer version of Zaprion wrote it</source>
+        <translation>une version plus récente de Zaprion l’a écrit</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>line %1 is longer than %2 characters</source>
+        <extracomment>%1 is the number of a line of the file, %2 the most characters a line may hold.</extracomment>
+        <translation>la ligne %1 dépasse %2 caractères</translation>
+    </message>
+    <message>
+        <source>line %1 does not hold a time</source>
+        <extracomment>%1 is the number of a line of the file.</extracomment>
+        <translation>la ligne %1 ne contient pas de temps</translation>
+    </message>
+    <message>
+        <source>it has only %1 of its %2 lines</source>
+        <extracomment>%1 is how many lines the file has, %2 how many it should have.</extracomment>
+        <translation>il n’a que %1 de ses %2 lignes</translation>
+    </message>
+    <message>
+        <source>it is not valid UTF-8</source>
+        <extracomment>Said of a folder&apos;s name.</extracomment>
+        <translation>ce n’est pas de l’UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>APPDATA does not name a folder</source>
+        <translation>APPDATA n’indique aucun dossier</translation>
+    </message>
+    <message>
+        <source>neither HOME nor your user account names a home folder</source>
+        <translation>ni HOME ni votre compte utilisateur n’indiquent de dossier personnel</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created: %2</source>
+        <extracomment>%1 is the folder, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible de créer le dossier %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the lock file %1 could not be made</source>
+        <translation>le fichier de verrou %1 n’a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be made: %2</source>
+        <extracomment>%1 is the lock file, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible de créer le fichier de verrou %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the best-times file cannot be read (%1), and saving would overwrite it</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
+        <translation>le fichier des meilleurs temps est illisible (%1), et l’enregistrement l’écraserait</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>il est illisible&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be written: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>impossible d’y écrire&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the unreadable best-times file is still there, and saving would overwrite it</source>
+        <translation>le fichier illisible des meilleurs temps est toujours là, et l’enregistrement l’écraserait</translation>
+    </message>
+    <message>
+        <source>it cannot be moved aside: %1</source>
+        <extracomment>&quot;it&quot; is the file named before; %1 is the system&apos;s reason.</extracomment>
+        <translation>impossible de le mettre de côté&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
+        <translation>impossible de l’ouvrir&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>it cannot be prepared: %1</source>
+        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
+        <translation>impossible de le préparer&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>HiEntry</name>
     <message>
         <source>Congratulations you have placed 1st</source>
@@ -348,44 +462,6 @@ Zaprion est un logiciel libre sous licence MIT.
 <context>
     <name>HistoryWording</name>
     <message>
-        <source>the folder %1 cannot be created: %2</source>
-        <translation>impossible de créer le dossier %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>%1 is %2, not a regular file</source>
-        <extracomment>%2 is what the path is instead, e.g. &quot;a folder&quot;.</extracomment>
-        <translation>%1 est %2, pas un fichier ordinaire</translation>
-    </message>
-    <message>
-        <source>another copy of Zaprion kept %1 locked</source>
-        <translation>une autre instance de Zaprion a gardé %1 verrouillé</translation>
-    </message>
-    <message>
-        <source>the lock file %1 cannot be made: %2</source>
-        <translation>impossible de créer le fichier de verrou %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>it cannot be read: %1</source>
-        <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
-        <translation>il est illisible&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be written: %1</source>
-        <translation>impossible d’y écrire&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be moved aside: %1</source>
-        <translation>impossible de le mettre de côté&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be opened: %1</source>
-        <translation>impossible de l’ouvrir&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>it cannot be prepared: %1</source>
-        <translation>impossible de le préparer&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>New games are not recorded: a newer version of Zaprion wrote this history, and this version only reads it.</source>
         <translation>Les nouvelles parties ne sont pas enregistrées&#xa0;: une version plus récente de Zaprion a écrit cet historique, et cette version ne peut que le lire.</translation>
     </message>
@@ -447,10 +523,6 @@ Play goes on, and Zaprion will try again after the next game.</source>
 Raison&#xa0;: %2
 
 Le jeu continue, et Zaprion réessaiera après la prochaine partie.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>le disque est plein</translation>
     </message>
     <message>
         <source>One game in the history is left out of these figures: this version of Zaprion cannot show it.</source>

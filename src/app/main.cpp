@@ -16,8 +16,9 @@
 #include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
 #include "ui/BestTimesTeller.h"
+#include "ui/FailureWording.h"
 #include "ui/HeldMessages.h"
-#include "ui/HistoryWording.h"
+#include "ui/HistoryTeller.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/Toolkit.h"
 #include "ui/Translations.h"
@@ -49,7 +50,7 @@ void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* his
                                             "zaprion: %n games could not be recorded, nor kept "
                                             "for the next start (%1):\n",
                                             nullptr, games)
-                    .arg(HistoryFailureText(unsaved->failure));
+                    .arg(FailureText(unsaved->failure, FailedFile::History));
             std::fputs(told.toLocal8Bit().constData(), stderr);
             for (const GameRecord& game : unsaved->games) {
                 std::fputs(PendingLine(game).constData(), stderr);
@@ -125,9 +126,9 @@ int main(int argc, char* argv[]) {
     // told once already.
     std::optional<HistoryRecorder> history;
     if (folder) {
-        history.emplace(*folder, [&messages](const HistoryNews& news) {
-            messages.Tell(HistoryNewsText(news));
-        });
+        history.emplace(*folder, HistoryTeller([&messages](const QString& message) {
+            messages.Tell(message);
+        }));
     }
     BestTimesService times(
         BestTimesTeller([&messages](const QString& message) { messages.Tell(message); }), folder);

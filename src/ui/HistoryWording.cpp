@@ -2,62 +2,8 @@
 #include "ui/HistoryWording.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
-namespace {
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-}  // namespace
-
-QString HistoryFailureText(const Failure& failure) {
-    // SQLite calls most of a full disk's refusals a "disk I/O error".
-    QString reason = failure.cause == Failure::Cause::DiskFull
-                         ? QCoreApplication::translate("HistoryWording", "the disk is full")
-                         : QString::fromStdString(failure.reason);
-    const QString file = Shown(failure.file);
-    switch (failure.step) {
-        case Failure::Step::ChooseFolder:
-            return reason;
-        case Failure::Step::CreateFolder:
-            return QCoreApplication::translate("HistoryWording",
-                                               "the folder %1 cannot be created: %2")
-                .arg(file, reason);
-        case Failure::Step::CheckKind:
-            //: %2 is what the path is instead, e.g. "a folder".
-            return QCoreApplication::translate("HistoryWording", "%1 is %2, not a regular file")
-                .arg(file, reason);
-        case Failure::Step::WaitForLock:
-            return QCoreApplication::translate("HistoryWording",
-                                               "another copy of Zaprion kept %1 locked")
-                .arg(file);
-        case Failure::Step::Lock:
-            return QCoreApplication::translate("HistoryWording",
-                                               "the lock file %1 cannot be made: %2")
-                .arg(file, reason);
-        case Failure::Step::Read:
-        case Failure::Step::Decode:
-            //: "it" is the game history; %1 is the system's reason.
-            return QCoreApplication::translate("HistoryWording", "it cannot be read: %1")
-                .arg(reason);
-        case Failure::Step::Write:
-        case Failure::Step::Replace:
-            return QCoreApplication::translate("HistoryWording", "it cannot be written: %1")
-                .arg(reason);
-        case Failure::Step::KeepAside:
-            return QCoreApplication::translate("HistoryWording", "it cannot be moved aside: %1")
-                .arg(reason);
-        case Failure::Step::OpenDatabase:
-            return QCoreApplication::translate("HistoryWording", "it cannot be opened: %1")
-                .arg(reason);
-        case Failure::Step::Query:
-            return QCoreApplication::translate("HistoryWording", "it cannot be prepared: %1")
-                .arg(reason);
-    }
-    return reason;
-}
+#include "ui/FailureWording.h"
 
 QString LeftOutNotice(qint64 rows) {
     const int count = static_cast<int>(rows);
@@ -101,7 +47,7 @@ QString HistoryNewsText(const HistoryNews& news) {
                            "The game history could not be read from\n%1\n(%2).\n\n"
                            "It could not be moved aside (%3), so games are not recorded until it "
                            "is moved or deleted.")
-                    .arg(file, damage, QString::fromStdString(news.damaged->notMoved->reason));
+                    .arg(file, damage, CauseText(*news.damaged->notMoved));
             }
             //: %1 is the file, %2 the system's reason, %3 the name the old file was kept under.
             return QCoreApplication::translate(
@@ -134,6 +80,8 @@ QString HistoryNewsText(const HistoryNews& news) {
                        nullptr, rows)
                 .arg(Shown(news.path));
         }
+        case HistoryNews::Kind::RecordedAgain:
+            return {};
         case HistoryNews::Kind::NotRecorded:
             break;
     }
@@ -141,5 +89,6 @@ QString HistoryNewsText(const HistoryNews& news) {
                "HistoryWording",
                "The game history could not be saved to\n%1\n\nReason: %2\n\n"
                "Play goes on, and Zaprion will try again after the next game.")
-        .arg(Shown(news.path), news.failure ? HistoryFailureText(*news.failure) : QString());
+        .arg(Shown(news.path),
+             news.failure ? FailureText(*news.failure, FailedFile::History) : QString());
 }

@@ -7,12 +7,8 @@
 
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
-#include "core/shared/Result.h"
 
-// What went wrong, short enough to follow "Reason: ".
-QString HistoryFailureText(const Failure& failure);
-
-// A message box's text for news from the recorder.
+// A message box's text for news from the recorder; empty for news that is no message.
 QString HistoryNewsText(const HistoryNews& news);
 
 // One line saying why new games are not recorded in a history that is only read.

@@ -25,6 +25,7 @@
 #include "core/history/HistoryCsv.h"
 #include "ui/CommandButtons.h"
 #include "ui/CsvExportDialog.h"
+#include "ui/FailureWording.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
 #include "ui/RecentGamesModel.h"
@@ -494,7 +495,7 @@ void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
     if (!snapshot) {
         ShowNote(tr("The game history could not be read from\n%1\n\n%2")
                      .arg(QDir::toNativeSeparators(store_.Path()),
-                          HistoryFailureText(snapshot.Error())));
+                          FailureText(snapshot.Error(), FailedFile::History)));
         return;
     }
     if (!any) {
@@ -534,12 +535,12 @@ void StatsWin::ExportCsv() {
     }
     if (exported.Error().file == store_.Path()) {
         ShowMessage(this, tr("The game history could not be read:\n%1")
-                              .arg(HistoryFailureText(exported.Error())));
+                              .arg(FailureText(exported.Error(), FailedFile::History)));
         return;
     }
-    ShowMessage(this,
-                tr("The history could not be exported to\n%1\n\nReason: %2")
-                    .arg(QDir::toNativeSeparators(path), HistoryFailureText(exported.Error())));
+    ShowMessage(this, tr("The history could not be exported to\n%1\n\nReason: %2")
+                          .arg(QDir::toNativeSeparators(path),
+                               FailureText(exported.Error(), FailedFile::History)));
 }
 
 void StatsWin::ClearHistoryIfConfirmed() {
@@ -556,7 +557,7 @@ void StatsWin::ClearHistoryIfConfirmed() {
     }
     if (const Result<void> cleared = store_.Clear(); !cleared) {
         ShowMessage(this, tr("The game history could not be cleared:\n%1")
-                              .arg(HistoryFailureText(cleared.Error())));
+                              .arg(FailureText(cleared.Error(), FailedFile::History)));
     }
     Refresh();
 }

@@ -85,9 +85,14 @@ void DecodedTable::StoreIn(BestTimesTable& table) const {
 }
 
 Result<DecodedTable> DecodeTable(std::string_view bytes) {
-    auto fail = [](std::string why) { return Failure{Failure::Step::Decode, {}, std::move(why)}; };
+    auto fail = [](Failure::Cause cause, int line) {
+        Failure failure{Failure::Step::Decode, {}, {}};
+        failure.cause = cause;
+        failure.line = line;
+        return failure;
+    };
     if (bytes.empty()) {
-        return fail("the file is empty");
+        return fail(Failure::Cause::EmptyFile, 0);
     }
     DecodedTable decoded;
     std::size_t pos = 0;
@@ -102,8 +107,7 @@ Result<DecodedTable> DecodeTable(std::string_view bytes) {
         pos = end + 1;
         ++count;
         if (line.size() > kMaxLineLength) {
-            return fail("line " + std::to_string(count) + " is longer than " +
-                        std::to_string(kMaxLineLength) + " characters");
+            return fail(Failure::Cause::LineTooLong, count);
         }
         std::string value = ReverseText(ScrambleText(line));
         const int place = (count + 1) / 2;
@@ -116,12 +120,11 @@ Result<DecodedTable> DecodeTable(std::string_view bytes) {
         } else if (const auto time = ParseTime(value)) {
             decoded.times[place - 1] = *time;
         } else {
-            return fail("line " + std::to_string(count) + " does not hold a time");
+            return fail(Failure::Cause::NotATime, count);
         }
     }
     if (count < kLines) {
-        return fail("it has only " + std::to_string(count) + " of its " + std::to_string(kLines) +
-                    " lines");
+        return fail(Failure::Cause::TooFewLines, count);
     }
     return decoded;
 }

@@ -45,5 +45,5 @@ struct DecodedTable {
 // reversed, as an optional blank or minus sign and decimal digits in -32768..32767; names are
 // taken as they are, less any CR left inside the line (EncodeTable could not write it back).
 // Out-of-order and negative times are accepted. A decoded table encodes to bytes that decode
-// to it again. Bytes that cannot be a table fail with the reason in plain English.
+// to it again. Bytes that cannot be a table fail with Step::Decode, the cause and the line.
 Result<DecodedTable> DecodeTable(std::string_view bytes);

@@ -107,11 +107,6 @@ void HistoryRecorder::ReportOnOwnThread(const HistoryNews& news) {
 }
 
 void HistoryRecorder::Work() {
-    bool told = false;
-    auto report = [this, &told](const HistoryNews& news) {
-        told = true;
-        ReportOnOwnThread(news);
-    };
     std::unique_ptr<HistoryStore> store;
     // Each opening tells what it found wrong with the file; once stopping, there is no time
     // for a check, only for the games.
@@ -122,18 +117,20 @@ void HistoryRecorder::Work() {
             folder_, stopping ? HistoryStore::Check::None : HistoryStore::Check::Integrity,
             &interrupt_);
         if (store->Damaged()) {
-            report({HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
+            ReportOnOwnThread(
+                {HistoryNews::Kind::Damaged, store->Path(), store->Damaged(), {}, {}});
         }
     };
+    // Games are not being recorded: the next game recorded is news.
+    bool failing = false;
     auto reportFailure = [&](const Failure& failure) {
-        if (told) {
-            return;
-        }
+        failing = true;
         // A full disk may have room again for the next game: that is no read-only history.
         if (store->ReadOnly() && store->ReadOnly()->why != ReadOnlyHistory::Why::DiskFull) {
-            report({HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
+            ReportOnOwnThread(
+                {HistoryNews::Kind::ReadOnly, store->Path(), {}, store->ReadOnly(), {}});
         } else {
-            report({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
+            ReportOnOwnThread({HistoryNews::Kind::NotRecorded, store->Path(), {}, {}, failure});
         }
     };
     open();
@@ -178,7 +175,11 @@ void HistoryRecorder::Work() {
                 reportFailure(appended.Error());
             } else {
                 unwritten.clear();
-                told = false;
+                if (failing) {
+                    failing = false;
+                    ReportOnOwnThread(
+                        {HistoryNews::Kind::RecordedAgain, store->Path(), {}, {}, {}});
+                }
             }
             lock.lock();
         }

@@ -19,13 +19,14 @@
 
 class QThread;
 
-// What the recorder has to tell the player; the windows word it.
+// What the recorder has to tell; the windows word it and decide what the player reads.
 struct HistoryNews {
     enum class Kind {
-        Damaged,      // the file was found damaged on opening; `damaged` says what became of it
-        NotRecorded,  // games could not be written; they are tried again with the next one
-        ReadOnly,     // the file is read but not written: games are not recorded
-        RowsLeftOut,  // rows this version cannot show stay in the file, out of every figure
+        Damaged,        // the file was found damaged on opening; `damaged` says what became of it
+        NotRecorded,    // games could not be written; they are tried again with the next one
+        ReadOnly,       // the file is read but not written: games are not recorded
+        RowsLeftOut,    // rows this version cannot show stay in the file, out of every figure
+        RecordedAgain,  // games were written after a NotRecorded or ReadOnly
     };
     Kind kind = Kind::NotRecorded;
     QString path;
@@ -42,8 +43,8 @@ public:
 
     // The worker opens and checks folder/history.sqlite at once. `report` runs on the thread
     // that constructs the recorder (the GUI thread), from its event loop: for a damaged file,
-    // rows left out, a history that cannot be written, and once when games cannot be written
-    // (again only after a write succeeded).
+    // rows left out, a history that cannot be written, each time games cannot be written, and
+    // when games are written again after that.
     HistoryRecorder(const QString& folder, Report report, QObject* parent = nullptr);
     // Stop().
     ~HistoryRecorder() override;

@@ -302,6 +302,12 @@ Failure HistoryStore::Failed(Failure::Step step, const QString& reason) const {
     return Failure{step, path_, reason.toStdString()};
 }
 
+Failure HistoryStore::Failed(Failure::Step step, Failure::Cause cause) const {
+    Failure failure{step, path_, {}};
+    failure.cause = cause;
+    return failure;
+}
+
 Result<void> HistoryStore::Open(const QString& folder, Check check) {
     if (Result<void> made = MakeFolder(folder); !made) {
         return made;
@@ -309,14 +315,14 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
     // SQLite would follow a link and write into whatever it names, and would block on a FIFO.
     const FileKind kind = KindOf(path_);
     if (kind != FileKind::Missing && kind != FileKind::Regular) {
-        return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
+        return NotRegular(path_, kind);
     }
     // SQLite opens these by name beside the file, following a link just the same.
     for (const char* suffix : {"-wal", "-journal", "-shm"}) {
         const QString companion = path_ + QLatin1String(suffix);
         const FileKind companionKind = KindOf(companion);
         if (companionKind != FileKind::Missing && companionKind != FileKind::Regular) {
-            return Failure{Failure::Step::CheckKind, companion, KindName(companion)};
+            return NotRegular(companion, companionKind);
         }
     }
     if (kind == FileKind::Regular) {
@@ -440,7 +446,7 @@ Result<qint64> HistoryStore::CountLeftOut() {
     if (!counted) {
         return query.lastError().isValid()
                    ? Failed(Failure::Step::Read, query.lastError())
-                   : Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+                   : Failed(Failure::Step::Read, Failure::Cause::Interrupted);
     }
     return query.value(0).toLongLong();
 }
@@ -496,7 +502,7 @@ Result<QString> HistoryStore::Damage() {
     if (!WatchInterrupt(true)) {
         WatchInterrupt(false);
         constraintsChecked(true);
-        return Failed(Failure::Step::Read, QStringLiteral("interrupted"));
+        return Failed(Failure::Step::Read, Failure::Cause::Interrupted);
     }
     if (query.exec(QStringLiteral("PRAGMA integrity_check"))) {
         while (query.next()) {
@@ -660,12 +666,9 @@ Result<void> HistoryStore::Writable() const {
     if (readOnly_) {
         switch (readOnly_->why) {
             case ReadOnlyHistory::Why::NewerVersion:
-                return Failed(Failure::Step::Write, QStringLiteral("a newer version wrote it"));
-            case ReadOnlyHistory::Why::DiskFull: {
-                Failure full = Failed(Failure::Step::Write, QStringLiteral("the disk is full"));
-                full.cause = Failure::Cause::DiskFull;
-                return full;
-            }
+                return Failed(Failure::Step::Write, Failure::Cause::NewerVersion);
+            case ReadOnlyHistory::Why::DiskFull:
+                return Failed(Failure::Step::Write, Failure::Cause::DiskFull);
             case ReadOnlyHistory::Why::NotWritable:
                 break;
         }

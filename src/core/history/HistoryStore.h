@@ -176,6 +176,7 @@ private:
     Result<void> Writable() const;
     Failure Failed(Failure::Step step, const QSqlError& error) const;
     Failure Failed(Failure::Step step, const QString& reason) const;
+    Failure Failed(Failure::Step step, Failure::Cause cause) const;
     QString GameColumns() const;
 
     QString path_;

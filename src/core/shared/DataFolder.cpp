@@ -37,12 +37,18 @@ bool HasMarker(const QByteArray& folder) {
 #endif
 }
 
+Failure NoFolder(Failure::Cause cause, const QString& name = {}) {
+    Failure failure{Failure::Step::ChooseFolder, name, {}};
+    failure.cause = cause;
+    return failure;
+}
+
 // The folder as Qt names it, provided Qt's name leads back to the very same bytes; a name that
 // is not UTF-8 would otherwise lead to another folder.
 Result<QString> AsQtPath(const QByteArray& folder) {
     const QString name = QFile::decodeName(folder);
     if (QFile::encodeName(name) != folder) {
-        return Failure{Failure::Step::ChooseFolder, name, "it is not valid UTF-8"};
+        return NoFolder(Failure::Cause::NotUtf8, name);
     }
     return QDir::cleanPath(name);
 }
@@ -61,7 +67,7 @@ Result<QString> ChooseDataFolder(const QByteArray& programFolder, const UserFold
     }
 #ifdef Q_OS_WIN
     if (!Given(QDir::fromNativeSeparators(user.appData))) {
-        return Failure{Failure::Step::ChooseFolder, {}, "APPDATA does not name a folder"};
+        return NoFolder(Failure::Cause::NoAppData);
     }
     return QDir::cleanPath(QDir::fromNativeSeparators(user.appData)) + QLatin1Char('/') +
            QLatin1String(kFolderName);
@@ -71,9 +77,7 @@ Result<QString> ChooseDataFolder(const QByteArray& programFolder, const UserFold
     }
     const QByteArray home = Given(user.home) ? user.home : user.accountHome;
     if (!Given(home)) {
-        return Failure{Failure::Step::ChooseFolder,
-                       {},
-                       "neither HOME nor your user account names a home folder"};
+        return NoFolder(Failure::Cause::NoHome);
     }
     return AsQtPath(home + "/.local/share/" + kFolderName);
 #endif

@@ -42,29 +42,25 @@ std::filesystem::path ToFsPath(const QString& path) {
 }
 
 #ifndef Q_OS_WIN
-std::string KindNameOfMode(mode_t mode) {
+FileKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
     if (S_ISDIR(mode)) {
-        return "a directory";
+        return FileKind::Directory;
     }
     if (S_ISLNK(mode)) {
-        return "a symbolic link";
+        return FileKind::SymLink;
     }
     if (S_ISFIFO(mode)) {
-        return "a FIFO";
+        return FileKind::Fifo;
     }
     if (S_ISSOCK(mode)) {
-        return "a socket";
+        return FileKind::Socket;
     }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return S_ISREG(mode) ? "a regular file" : "not a regular file";
+    return S_ISCHR(mode) || S_ISBLK(mode) ? FileKind::Device : FileKind::Other;
 }
 #endif
-
-Failure NotRegular(const QString& path, std::string kind) {
-    return Failure{Failure::Step::CheckKind, path, std::move(kind)};
-}
 
 // Syncing the folder makes the rename itself survive a power cut. Where the system cannot
 // sync a folder (Windows), the rename is as durable as it gets.
@@ -110,35 +106,14 @@ FileKind KindOf(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         return FileKind::Missing;
     }
-    if (S_ISREG(st.st_mode)) {
-        return FileKind::Regular;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return FileKind::Directory;
-    }
-    return S_ISLNK(st.st_mode) ? FileKind::SymLink : FileKind::Other;
+    return KindOfMode(st.st_mode);
 #endif
 }
 
-std::string KindName(const QString& path) {
-#ifdef Q_OS_WIN
-    switch (KindOf(path)) {
-        case FileKind::Directory:
-            return "a directory";
-        case FileKind::SymLink:
-            return "a symbolic link";
-        case FileKind::Regular:
-            return "a regular file";
-        default:
-            return "not a regular file";
-    }
-#else
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-        return SystemReason(errno);
-    }
-    return KindNameOfMode(st.st_mode);
-#endif
+Failure NotRegular(const QString& path, FileKind found) {
+    Failure failure{Failure::Step::CheckKind, path, {}};
+    failure.found = found;
+    return failure;
 }
 
 FileLock::FileLock(const QString& path)
@@ -154,7 +129,7 @@ Result<void> FileLock::Take(int waitMs) {
         // QLockFile reads a lock file it finds; a FIFO there would block it for good.
         const FileKind kind = KindOf(lockPath_);
         if (kind != FileKind::Missing && kind != FileKind::Regular) {
-            return NotRegular(lockPath_, KindName(lockPath_));
+            return NotRegular(lockPath_, kind);
         }
         if (lock_.tryLock(0)) {
             return {};
@@ -163,8 +138,7 @@ Result<void> FileLock::Take(int waitMs) {
             return Why();
         }
         if (deadline.hasExpired()) {
-            return Failure{Failure::Step::WaitForLock, lockPath_,
-                           "another process held the lock for the whole wait"};
+            return Failure{Failure::Step::WaitForLock, lockPath_, {}};
         }
         const QFileInfo info(lockPath_);
         if (info.size() == 0 &&
@@ -202,10 +176,10 @@ Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing)
         if (missing != nullptr) {
             *missing = true;
         }
-        return Failure{Failure::Step::Read, path, "No such file or directory"};
+        return Failure{Failure::Step::Read, path, SystemReason(ENOENT)};
     }
     if (!QFileInfo(path).isFile()) {
-        return NotRegular(path, KindName(path));
+        return NotRegular(path, QFileInfo(path).isDir() ? FileKind::Directory : FileKind::Other);
     }
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -224,9 +198,8 @@ Result<QByteArray> ReadHead(const QString& path, qint64 maxBytes, bool* missing)
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string kind = KindNameOfMode(st.st_mode);
         ::close(fd);
-        return NotRegular(path, kind);
+        return NotRegular(path, KindOfMode(st.st_mode));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -255,7 +228,7 @@ Result<QList<QByteArray>> ReadLines(const QString& path, qint64 maxBytes) {
 Result<void> AppendLines(const QString& path, QByteArray lines) {
     const FileKind kind = KindOf(path);
     if (kind != FileKind::Missing && kind != FileKind::Regular) {
-        return NotRegular(path, KindName(path));
+        return NotRegular(path, kind);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
@@ -280,8 +253,8 @@ Result<void> AppendLines(const QString& path, QByteArray lines) {
 // refuses a target the player made read-only, which this replaces keeping its permissions.
 Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
     const FileKind kind = KindOf(path);
-    if (kind == FileKind::Directory || kind == FileKind::Other) {
-        return NotRegular(path, KindName(path));
+    if (kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymLink) {
+        return NotRegular(path, kind);
     }
     const QString folder = QFileInfo(path).absolutePath();
     QFile file;
@@ -412,7 +385,9 @@ Result<QString> KeepAside(const QString& path) {
         }
         return Failure{Failure::Step::KeepAside, path, file.errorString().toStdString()};
     }
-    return Failure{Failure::Step::KeepAside, path, "every name for a kept copy is already taken"};
+    Failure taken{Failure::Step::KeepAside, path, {}};
+    taken.cause = Failure::Cause::AllNamesTaken;
+    return taken;
 }
 
 Result<void> RetryUntil(int waitMs, const std::function<Result<void>()>& attempt,

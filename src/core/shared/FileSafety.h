@@ -25,11 +25,10 @@ inline constexpr char kLockSuffix[] = ".lock";
 // A write makes ".<name>" + this + six letters beside the file, then renames it over the file.
 inline constexpr char kTemporaryInfix[] = ".zaprion-tmp-";
 
-// What a name stands for, as lstat sees it: links are not followed and nothing is opened.
-enum class FileKind { Missing, Regular, Directory, SymLink, Other };
+// What `path` stands for (see FileKind).
 FileKind KindOf(const QString& path);
-// "a directory", "a symbolic link", "a FIFO", ...: why a name is not a regular file.
-std::string KindName(const QString& path);
+// The failure of finding `found` where a regular file should be.
+Failure NotRegular(const QString& path, FileKind found);
 
 // An exclusive lock on `path` + kLockSuffix, held until destroyed.
 class FileLock {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What an operation that can fail gives back: its value, or what failed. A failure names the
-// step, the file and the system's reason; the windows decide what to tell the player.
+// step, the file, what it comes down to and the system's own reason; the windows word it and
+// decide what to tell the player.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+// What a name stands for, as lstat sees it: links are not followed and nothing is opened.
+enum class FileKind { Missing, Regular, Directory, SymLink, Fifo, Socket, Device, Other };
 
 struct Failure {
     enum class Step {
@@ -25,16 +29,30 @@ struct Failure {
         Query,
     };
 
-    // What the system's reason comes down to, where the player can act on it.
+    // What it comes down to, where that is more than the system's reason.
     enum class Cause {
-        Other,
-        DiskFull,  // no space left on the device, or the quota or file size limit reached
+        Other,          // the system's reason says it all
+        DiskFull,       // no space left on the device, or the quota or file size limit reached
+        AllNamesTaken,  // KeepAside: every name for a kept copy is taken
+        Interrupted,    // the program ended before it was done
+        NewerVersion,   // a newer version wrote the file, and this one only reads it
+        // Decode: what is wrong with the best-times file's bytes.
+        EmptyFile,
+        LineTooLong,  // `line` is longer than kMaxLineLength
+        NotATime,     // `line` should hold a time and does not
+        TooFewLines,  // the file ends after `line` lines
+        // ChooseFolder: why there is no folder of the player's.
+        NotUtf8,    // the folder's name (`file`) is not valid UTF-8
+        NoAppData,  // %APPDATA% does not name a folder
+        NoHome,     // neither $HOME nor the user's account names a home folder
     };
 
     Step step = Step::Read;
     QString file;        // the file or folder concerned; empty when there is none
-    std::string reason;  // the system's reason, or what was found wrong
+    std::string reason;  // the system's own reason (strerror, Qt's, SQLite's); may be empty
     Cause cause = Cause::Other;
+    FileKind found = FileKind::Other;  // CheckKind: what stands at the name instead
+    int line = 0;                      // see Cause
 };
 
 template <class T>

@@ -73,8 +73,8 @@ void WholeFileWriter::Discard() {
 
 Result<void> WholeFileWriter::Open() {
     const FileKind kind = KindOf(path_);
-    if (kind == FileKind::Directory || kind == FileKind::Other) {
-        return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
+    if (kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymLink) {
+        return NotRegular(path_, kind);
     }
     folder_ = QFileInfo(path_).absolutePath();
     RemoveDeadLeftovers(folder_);

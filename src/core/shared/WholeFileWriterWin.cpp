@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <io.h>
@@ -62,8 +64,8 @@ void WholeFileWriter::Discard() {
 
 Result<void> WholeFileWriter::Open() {
     const FileKind kind = KindOf(path_);
-    if (kind == FileKind::Directory || kind == FileKind::Other) {
-        return Failure{Failure::Step::CheckKind, path_, KindName(path_)};
+    if (kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymLink) {
+        return NotRegular(path_, kind);
     }
     folder_ = QFileInfo(path_).absolutePath();
     RemoveDeadLeftovers(folder_);
@@ -91,7 +93,7 @@ Result<void> WholeFileWriter::Write(const QByteArray& bytes) {
 
 Result<void> WholeFileWriter::Flush() {
     if (!file_) {
-        return Failure{Failure::Step::Write, path_, "the file is not open"};
+        return Failure{Failure::Step::Write, path_, std::generic_category().message(EBADF)};
     }
     const bool written = file_->write(buffer_) == buffer_.size();
     buffer_.clear();
@@ -114,9 +116,8 @@ Result<void> WholeFileWriter::Commit() {
     if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(named_).utf16()),
                      reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path_).utf16()),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Failure failure{
-            Failure::Step::Replace, path_,
-            "the system refused to rename it (error " + std::to_string(GetLastError()) + ")"};
+        Failure failure{Failure::Step::Replace, path_,
+                        qt_error_string(static_cast<int>(GetLastError())).toStdString()};
         QFile::remove(named_);
         named_.clear();
         file_.reset();

@@ -166,43 +166,49 @@ void TestBestTimesCodec::extraLinesAreDroppedByTheNextSave() {
 
 void TestBestTimesCodec::rejectedFiles_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("fault");
+    // The line found wrong; for too few lines, how many there are.
+    QTest::addColumn<Failure::Cause>("cause");
+    QTest::addColumn<int>("line");
 
-    QTest::newRow("empty") << QByteArray() << "the file is empty";
-    QTest::newRow("19 lines") << DefaultFile().chopped(7) << "it has only 19 of its 20 lines";
-    QTest::newRow("one line") << QByteArray(">>?qpvmo~E?>>\r\n") << "it has only 1 of its 20 lines";
+    QTest::newRow("empty") << QByteArray() << Failure::Cause::EmptyFile << 0;
+    QTest::newRow("19 lines") << DefaultFile().chopped(7) << Failure::Cause::TooFewLines << 19;
+    QTest::newRow("one line") << QByteArray(">>?qpvmo~E?>>\r\n") << Failure::Cause::TooFewLines
+                              << 1;
     QTest::newRow("CR-only line ends")
-        << DefaultFile().replace("\r\n", "\r") << "it has only 1 of its 20 lines";
+        << DefaultFile().replace("\r\n", "\r") << Failure::Cause::TooFewLines << 1;
     QTest::newRow("a name in a time line")
-        << FileWith(">>?qpvmo~E?>>", ">>?qpvmo~E?>>") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", ">>?qpvmo~E?>>") << Failure::Cause::NotATime << 2;
     QTest::newRow("written without the mask")
-        << FileWith("!! noirpaZ !!", "0006 ") << "line 2 does not hold a time";
+        << FileWith("!! noirpaZ !!", "0006 ") << Failure::Cause::NotATime << 2;
     QTest::newRow("32768 is out of range")
-        << FileWith(">>?qpvmo~E?>>", "')(-,?") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", "')(-,?") << Failure::Cause::NotATime << 2;
     QTest::newRow("-32769 is out of range")
-        << FileWith(">>?qpvmo~E?>>", "&)(-,2") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", "&)(-,2") << Failure::Cause::NotATime << 2;
     QTest::newRow("a very long number")
-        << FileWith(">>?qpvmo~E?>>", QByteArray(40, '&') + "?") << "line 2 does not hold a time";
-    QTest::newRow("plus sign") << FileWith(">>?qpvmo~E?>>", "*4") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", QByteArray(40, '&') + "?") << Failure::Cause::NotATime << 2;
+    QTest::newRow("plus sign") << FileWith(">>?qpvmo~E?>>", "*4") << Failure::Cause::NotATime << 2;
     QTest::newRow("empty time line")
-        << FileWith(">>?qpvmo~E?>>", "") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", "") << Failure::Cause::NotATime << 2;
     QTest::newRow("sign without digits")
-        << FileWith(">>?qpvmo~E?>>", "?") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", "?") << Failure::Cause::NotATime << 2;
     QTest::newRow("blank after the digits")
-        << FileWith(">>?qpvmo~E?>>", "?*") << "line 2 does not hold a time";
+        << FileWith(">>?qpvmo~E?>>", "?*") << Failure::Cause::NotATime << 2;
     QTest::newRow("the last time line") << DefaultFile().chopped(7) + "abc\r\n"
-                                        << "line 20 does not hold a time";
+                                        << Failure::Cause::NotATime << 20;
     QTest::newRow("a name line too long to be ours")
-        << FileWith(QByteArray(32768, 'q'), "///)?") << "line 1 is longer than 32767 characters";
+        << FileWith(QByteArray(32768, 'q'), "///)?") << Failure::Cause::LineTooLong << 1;
 }
 
 void TestBestTimesCodec::rejectedFiles() {
     QFETCH(QByteArray, file);
-    QFETCH(QString, fault);
+    QFETCH(Failure::Cause, cause);
+    QFETCH(int, line);
 
     const auto decoded = DecodeTable(Bytes(file));
     QVERIFY(!decoded.HasValue());
-    QCOMPARE(QString::fromStdString(decoded.Reason()), fault);
+    QCOMPARE(decoded.Error().step, Failure::Step::Decode);
+    QCOMPARE(decoded.Error().cause, cause);
+    QCOMPARE(decoded.Error().line, line);
 }
 
 void TestBestTimesCodec::everyByteThatCannotBreakALineSurvives() {

@@ -3,7 +3,9 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +14,6 @@
 #include "FileFixtures.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
-#include "ui/BestTimesTeller.h"
 
 namespace {
 
@@ -54,15 +55,46 @@ bool SameEntries(const BestTimesTable& a, const BestTimesTable& b) {
     return true;
 }
 
-// One program run: a table, its file routines and what the player was told.
+// One program run: a table, its file routines and what the file reported.
 struct Run {
     explicit Run(const Result<QString>& folder)
-        : file(table, BestTimesTeller([this](const QString& message) { told << message; }),
-               folder) {}
+        : file(
+              table, [this](const BestTimesReport& report) { reports.push_back(report); }, folder) {
+    }
+    // The reports of what went wrong, saves left out.
+    std::vector<BestTimesReport> Told() const {
+        std::vector<BestTimesReport> told;
+        std::copy_if(
+            reports.begin(), reports.end(), std::back_inserter(told),
+            [](const BestTimesReport& r) { return r.kind != BestTimesReport::Kind::Saved; });
+        return told;
+    }
     BestTimesTable table;
-    QStringList told;
+    std::vector<BestTimesReport> reports;
     BestTimesFile file;
 };
+
+// One letter a report: S saved, F failed, K kept aside, N not kept aside.
+QString Letters(const std::vector<BestTimesReport>& reports) {
+    QString letters;
+    for (const BestTimesReport& report : reports) {
+        switch (report.kind) {
+            case BestTimesReport::Kind::Saved:
+                letters += u'S';
+                break;
+            case BestTimesReport::Kind::Failed:
+                letters += u'F';
+                break;
+            case BestTimesReport::Kind::KeptAside:
+                letters += u'K';
+                break;
+            case BestTimesReport::Kind::NotKeptAside:
+                letters += u'N';
+                break;
+        }
+    }
+    return letters;
+}
 
 enum SaveFault { DiskFull, FolderInTheWay, FolderUnderAFile };
 enum EntryKind { Ordinary, Folder };
@@ -94,7 +126,7 @@ private slots:
     void damagedFileThatCannotBeMovedIsNeverOverwritten();
     void failedSaveKeepsOldFileAndTable_data();
     void failedSaveKeepsOldFileAndTable();
-    void failureIsToldAgainOnlyAfterASaveSucceeded();
+    void everySaveReportsHowItWent();
     void onlyOurOwnLeftoversAreRemovedAtStart_data();
     void onlyOurOwnLeftoversAreRemovedAtStart();
     void symlinkIsReplacedNotWrittenThrough_data();
@@ -141,7 +173,7 @@ void TestBestTimesFile::noFileGivesDefaultsWrittenAtOnce() {
     QCOMPARE(ReadBytes(path_).size(), 220);
     QCOMPARE(ReadBytes(path_), DefaultFile());
     QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
-    QVERIFY(run.told.isEmpty());
+    QVERIFY(run.Told().empty());
 }
 
 void TestBestTimesFile::savedTableComesBackInTheNextRun() {
@@ -157,7 +189,7 @@ void TestBestTimesFile::savedTableComesBackInTheNextRun() {
 
     QVERIFY(SameEntries(second.table, Custom("Ann")));
     QCOMPARE(second.table.names[0], std::string("entry 0"));
-    QVERIFY(second.told.isEmpty());
+    QVERIFY(second.Told().empty());
 }
 
 void TestBestTimesFile::extraLinesAreDroppedByTheNextSave() {
@@ -175,24 +207,25 @@ void TestBestTimesFile::extraLinesAreDroppedByTheNextSave() {
 
 void TestBestTimesFile::damagedFileIsKeptAside_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<Failure::Cause>("cause");
+    QTest::addColumn<int>("line");
 
     const QByteArray good = DefaultFile();
-    QTest::newRow("empty") << QByteArray() << "the file is empty";
-    QTest::newRow("short") << good.left(100) << "it has only 9 of its 20 lines";
+    QTest::newRow("empty") << QByteArray() << Failure::Cause::EmptyFile << 0;
+    QTest::newRow("short") << good.left(100) << Failure::Cause::TooFewLines << 9;
     QTest::newRow("bad number") << good.left(15) + "x\r\n" + good.mid(22)
-                                << "line 2 does not hold a time";
+                                << Failure::Cause::NotATime << 2;
     QTest::newRow("out of range") << good.left(15) + "')(-,?\r\n" + good.mid(22)
-                                  << "line 2 does not hold a time";
+                                  << Failure::Cause::NotATime << 2;
     QTest::newRow("CR-only line ends")
-        << QByteArray(good).replace("\r\n", "\r") << "it has only 1 of its 20 lines";
+        << QByteArray(good).replace("\r\n", "\r") << Failure::Cause::TooFewLines << 1;
     QTest::newRow("a first line of a million characters")
-        << QByteArray(1'000'000, 'x') + "\r\n" + good << "line 1 is longer than 32767 characters";
+        << QByteArray(1'000'000, 'x') + "\r\n" + good << Failure::Cause::LineTooLong << 1;
     QTest::newRow("NUL bytes in a time line")
-        << good.left(15) + QByteArray("//\0/?\r\n", 7) + good.mid(22)
-        << "line 2 does not hold a time";
+        << good.left(15) + QByteArray("//\0/?\r\n", 7) + good.mid(22) << Failure::Cause::NotATime
+        << 2;
     QTest::newRow("a million NUL bytes")
-        << QByteArray(1'000'000, '\0') << "line 1 is longer than 32767 characters";
+        << QByteArray(1'000'000, '\0') << Failure::Cause::LineTooLong << 1;
 }
 
 void TestBestTimesFile::hostileReadableFileIsLoadedAndLeftAlone_data() {
@@ -214,7 +247,7 @@ void TestBestTimesFile::hostileReadableFileIsLoadedAndLeftAlone() {
 
     Run run(where_);
     run.file.LoadTimes();
-    QVERIFY(run.told.isEmpty());
+    QVERIFY(run.Told().empty());
     QCOMPARE(run.table.names[1], firstName.toStdString());
     QCOMPARE(ReadBytes(path_), bytes);
     QVERIFY(run.file.SaveTimes());
@@ -252,7 +285,7 @@ void TestBestTimesFile::hostileNamesAreSavedAndReadBack() {
     }
     Run next(where_);
     next.file.LoadTimes();
-    QVERIFY(next.told.isEmpty());
+    QVERIFY(next.Told().empty());
     for (int i = 1; i <= kPlaces; ++i) {
         QCOMPARE(next.table.names[i], readBack.toStdString());
         QCOMPARE(next.table.times[i], kDefaultTime);
@@ -261,7 +294,8 @@ void TestBestTimesFile::hostileNamesAreSavedAndReadBack() {
 
 void TestBestTimesFile::damagedFileIsKeptAside() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, fault);
+    QFETCH(Failure::Cause, cause);
+    QFETCH(int, line);
     WriteBytes(path_, bytes);
 
     Run run(where_);
@@ -272,10 +306,14 @@ void TestBestTimesFile::damagedFileIsKeptAside() {
     QCOMPARE(ReadBytes(path_), DefaultFile());
     QCOMPARE(ReadBytes(path_ + ".damaged"), bytes);
     QCOMPARE(Listing(prog_), (QStringList{"HiTable.dat", "HiTable.dat.damaged"}));
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY2(run.told[0].contains(QDir::toNativeSeparators(path_ + ".damaged")),
-             qPrintable(run.told[0]));
-    QVERIFY2(run.told[0].contains(fault), qPrintable(run.told[0]));
+    QCOMPARE(Letters(run.reports), "KS");
+    const BestTimesReport& told = run.reports[0];
+    QCOMPARE(told.aside, path_ + ".damaged");
+    QVERIFY(told.atStart);
+    QCOMPARE(told.damage.step, Failure::Step::Decode);
+    QCOMPARE(told.damage.cause, cause);
+    QCOMPARE(told.damage.line, line);
+    QCOMPARE(told.damage.file, path_);
 }
 
 void TestBestTimesFile::damagedFileNeverReplacesAnEarlierOne() {
@@ -290,8 +328,8 @@ void TestBestTimesFile::damagedFileNeverReplacesAnEarlierOne() {
     QCOMPARE(ReadBytes(path_ + ".damaged.1"), QByteArray("second"));
     QCOMPARE(ReadBytes(path_ + ".damaged.2"), QByteArray("third"));
     QCOMPARE(ReadBytes(path_), DefaultFile());
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY(run.told[0].contains(QDir::toNativeSeparators(path_ + ".damaged.2")));
+    QCOMPARE(Letters(run.reports), "KS");
+    QCOMPARE(run.reports[0].aside, path_ + ".damaged.2");
 }
 
 void TestBestTimesFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
@@ -306,15 +344,18 @@ void TestBestTimesFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
     run.file.LoadTimes();
     QVERIFY(SameEntries(run.table, Defaults()));
     QCOMPARE(ReadBytes(path_), QByteArray("damaged"));
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY2(run.told[0].contains("left where it is") &&
-                 run.told[0].contains("cannot be saved until it is moved or deleted"),
-             qPrintable(run.told[0]));
+    // Found damaged, and the load failed for it.
+    QCOMPARE(Letters(run.reports), "NF");
+    QCOMPARE(run.reports[0].damage.cause, Failure::Cause::TooFewLines);
+    for (const BestTimesReport& told : run.reports) {
+        QCOMPARE(told.failure.step, Failure::Step::KeepAside);
+        QCOMPARE(told.failure.cause, Failure::Cause::AllNamesTaken);
+    }
 
     run.table = Custom("new");
     QVERIFY(!run.file.SaveTimes());
     QCOMPARE(ReadBytes(path_), QByteArray("damaged"));
-    QCOMPARE(run.told.size(), 1);
+    QCOMPARE(Letters(run.reports), "NFNF");
 
     // The player deletes it: the next change is saved.
     QVERIFY(QFile::remove(path_));
@@ -324,13 +365,19 @@ void TestBestTimesFile::damagedFileThatCannotBeMovedIsNeverOverwritten() {
 
 void TestBestTimesFile::failedSaveKeepsOldFileAndTable_data() {
     QTest::addColumn<int>("fault");
-    QTest::newRow("disk full (file size limit)") << int(DiskFull);
-    QTest::newRow("folder named HiTable.dat in the way") << int(FolderInTheWay);
-    QTest::newRow("data folder under a regular file") << int(FolderUnderAFile);
+    QTest::addColumn<Failure::Step>("step");
+    QTest::addColumn<QString>("reported");  // the letters from the start on
+    QTest::newRow("disk full (file size limit)") << int(DiskFull) << Failure::Step::Write << "FF";
+    QTest::newRow("folder named HiTable.dat in the way")
+        << int(FolderInTheWay) << Failure::Step::CheckKind << "FFF";
+    QTest::newRow("data folder under a regular file")
+        << int(FolderUnderAFile) << Failure::Step::CreateFolder << "FFF";
 }
 
 void TestBestTimesFile::failedSaveKeepsOldFileAndTable() {
     QFETCH(int, fault);
+    QFETCH(Failure::Step, step);
+    QFETCH(QString, reported);
     QByteArray old;
     switch (fault) {
         case DiskFull:
@@ -361,14 +408,21 @@ void TestBestTimesFile::failedSaveKeepsOldFileAndTable() {
     QVERIFY(run.table == expected);
     QCOMPARE(ReadBytes(path_), old);
     QCOMPARE(Listing(prog_), before);
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY2(run.told[0].contains("could not be saved to\n" + QDir::toNativeSeparators(path_)),
-             qPrintable(run.told[0]));
-    QVERIFY2(run.told[0].contains("Reason: ") && !run.told[0].endsWith("Reason: \n"),
-             qPrintable(run.told[0]));
+    QCOMPARE(Letters(run.reports), reported);
+    for (const BestTimesReport& told : run.reports) {
+        QCOMPARE(told.path, path_);
+        QCOMPARE(told.failure.step, step);
+        if (step == Failure::Step::CheckKind) {
+            QCOMPARE(told.failure.found, FileKind::Directory);
+        } else {
+            QVERIFY(!told.failure.reason.empty());
+        }
+    }
 }
 
-void TestBestTimesFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
+// The player is told once until a save succeeds (BestTimesTeller), so each save says how
+// it went.
+void TestBestTimesFile::everySaveReportsHowItWent() {
     Run run(where_);
     run.file.LoadTimes();
     auto failingSave = [&run] {
@@ -377,11 +431,9 @@ void TestBestTimesFile::failureIsToldAgainOnlyAfterASaveSucceeded() {
     };
     QVERIFY(!failingSave());
     QVERIFY(!failingSave());
-    QCOMPARE(run.told.size(), 1);
     QVERIFY(run.file.SaveTimes());
-    QCOMPARE(run.told.size(), 1);
     QVERIFY(!failingSave());
-    QCOMPARE(run.told.size(), 2);
+    QCOMPARE(Letters(run.reports), "SFFSF");
 }
 
 void TestBestTimesFile::onlyOurOwnLeftoversAreRemovedAtStart_data() {
@@ -419,7 +471,7 @@ void TestBestTimesFile::onlyOurOwnLeftoversAreRemovedAtStart() {
     Run run(where_);
     run.file.LoadTimes();
     QVERIFY(SameEntries(run.table, Custom("kept")));
-    QVERIFY(run.told.isEmpty());
+    QVERIFY(run.Told().empty());
     QCOMPARE(ReadBytes(path_), table);
     QCOMPARE(QFileInfo::exists(prog_ + "/" + name), !removed);
     if (!removed && kind == Ordinary) {
@@ -488,7 +540,7 @@ void TestBestTimesFile::twoCopiesShareOneFile() {
     for (Run* run : {&a, &b}) {
         run->file.Refresh();
         QVERIFY(SameEntries(run->table, expected));
-        QVERIFY(run->told.isEmpty());
+        QVERIFY(run->Told().empty());
     }
     QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
 }
@@ -505,9 +557,9 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
         // Kept in memory, as a failed save always is.
         QCOMPARE(run.table.names[1], std::string("Held"));
         QCOMPARE(ReadBytes(path_), DefaultFile());
-        QCOMPARE(run.told.size(), 1);
-        QVERIFY2(run.told[0].contains("another copy of Zaprion kept the best times locked"),
-                 qPrintable(run.told[0]));
+        QCOMPARE(run.Told().size(), std::size_t{1});
+        QCOMPARE(run.Told()[0].failure.step, Failure::Step::WaitForLock);
+        QCOMPARE(run.Told()[0].failure.file, path_ + ".lock");
     }
     // The refused entry is made first, then the new one is placed against it.
     const StoredEntry next = run.file.StoreEntry("Next", 20);
@@ -518,7 +570,7 @@ void TestBestTimesFile::heldLockRefusesTheSaveAndTheNextSaveCatchesUp() {
     QCOMPARE(saved->names[0], std::string("Next"));
     QCOMPARE(saved->names[1], std::string("Held"));
     QCOMPARE(saved->names[2], std::string(kDefaultName));
-    QCOMPARE(run.told.size(), 1);
+    QCOMPARE(run.Told().size(), std::size_t{1});
 }
 
 void TestBestTimesFile::lockOfAKilledCopyIsTakenOver() {
@@ -537,7 +589,7 @@ void TestBestTimesFile::lockOfAKilledCopyIsTakenOver() {
     Run run(where_);
     run.file.LoadTimes();
     QVERIFY(run.file.StoreEntry("After", 10).saved);
-    QVERIFY(run.told.isEmpty());
+    QVERIFY(run.Told().empty());
     QCOMPARE(Listing(prog_), QStringList{"HiTable.dat"});
 }
 
@@ -572,16 +624,19 @@ void TestBestTimesFile::unreadableFileIsLeftAlone() {
         }
         run.file.LoadTimes();
         QVERIFY(SameEntries(run.table, Defaults()));
-        QCOMPARE(run.told.size(), 1);
-        QVERIFY2(run.told[0].contains("cannot be read") &&
-                     run.told[0].contains("Permission denied") &&
-                     run.told[0].contains(QDir::toNativeSeparators(path_)),
-                 qPrintable(run.told[0]));
+        QCOMPARE(Letters(run.reports), "F");
+        QVERIFY(run.reports[0].atStart);
         const StoredEntry stored = run.file.StoreEntry("Mine", 10);
         QVERIFY(!stored.saved);
         QCOMPARE(run.table.names[1], std::string("Mine"));
         QVERIFY(!run.file.ResetTimes());
-        QCOMPARE(run.told.size(), 1);
+        QCOMPARE(Letters(run.reports), "FFF");
+        for (const BestTimesReport& told : run.reports) {
+            QCOMPARE(told.path, path_);
+            QCOMPARE(told.failure.step, Failure::Step::Read);
+            QCOMPARE(told.failure.file, path_);
+            QCOMPARE(told.failure.reason, std::string("Permission denied"));
+        }
     }
     QVERIFY(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(ReadBytes(path_), bytes);
@@ -606,17 +661,24 @@ enum Cause { FolderForbidden, FileInTheWay, NoHomeAnywhere };
 
 void TestBestTimesFile::reasonsNameTheRealCause_data() {
     QTest::addColumn<int>("cause");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<Failure::Step>("step");
+    QTest::addColumn<QString>("reason");  // the system's, when it has one
+    QTest::addColumn<Failure::Cause>("why");
     QTest::newRow("data folder in a folder the player may not write")
-        << int(FolderForbidden) << "Permission denied";
+        << int(FolderForbidden) << Failure::Step::CreateFolder << "Permission denied"
+        << Failure::Cause::Other;
     QTest::newRow("a file where the data folder's parent should be")
-        << int(FileInTheWay) << "Not a directory";
-    QTest::newRow("no home folder at all") << int(NoHomeAnywhere) << "neither HOME nor";
+        << int(FileInTheWay) << Failure::Step::CreateFolder << "Not a directory"
+        << Failure::Cause::Other;
+    QTest::newRow("no home folder at all")
+        << int(NoHomeAnywhere) << Failure::Step::ChooseFolder << "" << Failure::Cause::NoHome;
 }
 
 void TestBestTimesFile::reasonsNameTheRealCause() {
     QFETCH(int, cause);
+    QFETCH(Failure::Step, step);
     QFETCH(QString, reason);
+    QFETCH(Failure::Cause, why);
     Result<QString> folder = dir_->filePath("locked/share/zaprion");
     QVERIFY(QFile::setPermissions(dir_->path(), kOpen));
     switch (cause) {
@@ -635,13 +697,15 @@ void TestBestTimesFile::reasonsNameTheRealCause() {
     AsNobody nobody;
     run.file.LoadTimes();
     QVERIFY(SameEntries(run.table, Defaults()));
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY2(run.told[0].contains(reason), qPrintable(run.told[0]));
-    QVERIFY2(!run.told[0].contains("No such file"), qPrintable(run.told[0]));
-    QVERIFY2(!run.told[0].contains("//"), qPrintable(run.told[0]));
     QVERIFY(!run.file.StoreEntry("Kept", 10).saved);
     QCOMPARE(run.table.names[1], std::string("Kept"));
-    QCOMPARE(run.told.size(), 1);
+    QCOMPARE(Letters(run.reports), "FF");
+    for (const BestTimesReport& told : run.reports) {
+        QCOMPARE(told.failure.step, step);
+        QCOMPARE(QString::fromStdString(told.failure.reason), reason);
+        QCOMPARE(told.failure.cause, why);
+        QVERIFY2(!told.failure.file.contains("//"), qPrintable(told.failure.file));
+    }
 }
 
 void TestBestTimesFile::symlinkIsReplacedNotWrittenThrough_data() {
@@ -692,32 +756,30 @@ enum OddKind { Fifo, Directory, LinkElsewhere };
 void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce_data() {
     QTest::addColumn<int>("where");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("reason");  // empty: saved as usual
+    QTest::addColumn<QString>("refused");  // the file refused; empty: saved as usual
+    QTest::addColumn<FileKind>("found");
 
     QTest::newRow("a FIFO as the lock file")
-        << int(LockFile) << int(Fifo) << "HiTable.dat.lock is not a regular file (it is a FIFO)";
+        << int(LockFile) << int(Fifo) << "HiTable.dat.lock" << FileKind::Fifo;
     QTest::newRow("a directory as the lock file, with no other copy running")
-        << int(LockFile) << int(Directory)
-        << "HiTable.dat.lock is not a regular file (it is a directory)";
+        << int(LockFile) << int(Directory) << "HiTable.dat.lock" << FileKind::Directory;
     QTest::newRow("a link as the lock file")
-        << int(LockFile) << int(LinkElsewhere)
-        << "HiTable.dat.lock is not a regular file (it is a symbolic link)";
+        << int(LockFile) << int(LinkElsewhere) << "HiTable.dat.lock" << FileKind::SymLink;
     QTest::newRow("a FIFO as the data file")
-        << int(DataFile) << int(Fifo) << "HiTable.dat is not a regular file (it is a FIFO)";
+        << int(DataFile) << int(Fifo) << "HiTable.dat" << FileKind::Fifo;
     QTest::newRow("a directory as the data file")
-        << int(DataFile) << int(Directory)
-        << "HiTable.dat is not a regular file (it is a directory)";
+        << int(DataFile) << int(Directory) << "HiTable.dat" << FileKind::Directory;
     QTest::newRow("the data file a link to a FIFO")
-        << int(DataLinkedToAFifo) << int(LinkElsewhere)
-        << "HiTable.dat is not a regular file (it is a FIFO)";
+        << int(DataLinkedToAFifo) << int(LinkElsewhere) << "HiTable.dat" << FileKind::Fifo;
     QTest::newRow("a FIFO with a temporary file's name is left alone")
-        << int(TemporaryName) << int(Fifo) << QString();
+        << int(TemporaryName) << int(Fifo) << QString() << FileKind::Other;
 }
 
 void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
     QFETCH(int, where);
     QFETCH(int, kind);
-    QFETCH(QString, reason);
+    QFETCH(QString, refused);
+    QFETCH(FileKind, found);
     const QString elsewhere = dir_->filePath("elsewhere");
     QString odd = path_;
     if (where == LockFile) {
@@ -756,17 +818,19 @@ void TestBestTimesFile::whatIsNotARegularFileIsReportedAtOnce() {
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.isFile(), before.isFile());
-    if (reason.isEmpty()) {
+    if (refused.isEmpty()) {
         QVERIFY(stored.saved);
-        QVERIFY2(run.told.isEmpty(), qPrintable(run.told.join('\n')));
+        QVERIFY2(run.Told().empty(), qPrintable(Letters(run.reports)));
         return;
     }
     QVERIFY(!stored.saved);
-    QCOMPARE(run.told.size(), 1);
-    QVERIFY2(run.told[0].contains("could not be saved to") &&
-                 run.told[0].contains(QDir::toNativeSeparators(prog_ + "/" + reason)),
-             qPrintable(run.told[0]));
-    QVERIFY2(!run.told[0].contains("another copy"), qPrintable(run.told[0]));
+    // The start and the entry, each refused at once: nothing waited for the lock.
+    QCOMPARE(Letters(run.reports), "FF");
+    for (const BestTimesReport& told : run.reports) {
+        QCOMPARE(told.failure.step, Failure::Step::CheckKind);
+        QCOMPARE(told.failure.file, prog_ + "/" + refused);
+        QCOMPARE(told.failure.found, found);
+    }
     if (kind == LinkElsewhere && where != DataLinkedToAFifo) {
         QCOMPARE(ReadBytes(elsewhere), QByteArray("elsewhere"));
     }
@@ -789,13 +853,16 @@ void TestBestTimesFile::messagesWaitWithNoLockHeld_data() {
 void TestBestTimesFile::messagesWaitWithNoLockHeld() {
     QFETCH(int, waiting);
     BestTimesTable table;
-    QStringList told;
-    QStringList lockedWhileTold;
-    BestTimesTeller teller([&](const QString& message) {
-        told << message;
+    QString told;
+    QString lockedWhileTold;
+    const auto teller = [&](const BestTimesReport& report) {
+        if (report.kind == BestTimesReport::Kind::Saved) {
+            return;
+        }
+        told += Letters({report});
         QLockFile probe(path_ + ".lock");
         if (!probe.tryLock(0)) {
-            lockedWhileTold << message;
+            lockedWhileTold += Letters({report});
             return;
         }
         probe.unlock();
@@ -803,7 +870,7 @@ void TestBestTimesFile::messagesWaitWithNoLockHeld() {
             Run other(where_);
             QVERIFY(other.file.StoreEntry("Other", 5).saved);
         }
-    });
+    };
     BestTimesFile file(table, teller, where_);
     if (waiting == DamagedAtStart) {
         WriteBytes(path_, "damaged");
@@ -816,8 +883,8 @@ void TestBestTimesFile::messagesWaitWithNoLockHeld() {
         FileSizeLimit limit(100);
         QVERIFY(!file.StoreEntry("Mine", 20).saved);
     }
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(lockedWhileTold.isEmpty(), qPrintable(lockedWhileTold.join('\n')));
+    QCOMPARE(told, waiting == SaveThatFails ? "F" : "K");
+    QVERIFY2(lockedWhileTold.isEmpty(), qPrintable(lockedWhileTold));
     if (waiting != SaveThatFails) {
         QCOMPARE(table.names[1], std::string("Other"));
         const auto saved = DecodeTable(ReadBytes(path_).toStdString());

@@ -123,7 +123,8 @@ private slots:
     void exportTargets_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("games");
-        // Empty: written. Else words of the reason given.
+        // Empty: written. Else words of the system's reason, or "CheckKind": refused for what
+        // it found there.
         QTest::addColumn<QString>("refused");
         QTest::newRow("a new file") << "new" << 4 << "";
         QTest::newRow("an existing file is replaced whole") << "old" << 4 << "";
@@ -133,9 +134,9 @@ private slots:
             << "full" << 5000 << "No space left on device";
         QTest::newRow("a file-size limit: the old file kept")
             << "limit" << 5000 << "File too large";
-        QTest::newRow("a FIFO is left a FIFO") << "fifo" << 4 << "FIFO";
-        QTest::newRow("a device node is left a device") << "device" << 4 << "device";
-        QTest::newRow("a folder") << "folder" << 4 << "directory";
+        QTest::newRow("a FIFO is left a FIFO") << "fifo" << 4 << "CheckKind";
+        QTest::newRow("a device node is left a device") << "device" << 4 << "CheckKind";
+        QTest::newRow("a folder") << "folder" << 4 << "CheckKind";
     }
     void exportTargets() {
         QFETCH(QString, target);
@@ -197,20 +198,23 @@ private slots:
         }
         QVERIFY(!exported);
         QCOMPARE(exported.Error().file, path);
-        QVERIFY2(QString::fromStdString(exported.Reason()).contains(refused),
-                 exported.Reason().c_str());
         if (target == QLatin1String("full") || target == QLatin1String("limit")) {
             QCOMPARE(exported.Error().step, Failure::Step::Write);
             QCOMPARE(exported.Error().cause, Failure::Cause::DiskFull);
+            QVERIFY2(QString::fromStdString(exported.Reason()).contains(refused),
+                     exported.Reason().c_str());
             QCOMPARE(ReadBytes(path), old);
             return;
         }
         QCOMPARE(exported.Error().step, Failure::Step::CheckKind);
         if (target == QLatin1String("fifo")) {
+            QCOMPARE(exported.Error().found, FileKind::Fifo);
             QVERIFY(S_ISFIFO(st.st_mode));
         } else if (target == QLatin1String("device")) {
+            QCOMPARE(exported.Error().found, FileKind::Device);
             QVERIFY(S_ISCHR(st.st_mode));
         } else {
+            QCOMPARE(exported.Error().found, FileKind::Directory);
             QVERIFY(S_ISDIR(st.st_mode));
         }
     }

@@ -271,21 +271,16 @@ private slots:
     // never waits on it.
     void notARegularFileIsLeftAlone_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("a link to another program's database") << "link"
-                                                              << "symbolic link";
-        QTest::newRow("a dangling link") << "dangling"
-                                         << "symbolic link";
-        QTest::newRow("a FIFO") << "fifo"
-                                << "FIFO";
-        QTest::newRow("a folder") << "folder"
-                                  << "directory";
-        QTest::newRow("a link at the journal's name, named") << "wal-link"
-                                                             << "symbolic link";
+        QTest::addColumn<FileKind>("found");
+        QTest::newRow("a link to another program's database") << "link" << FileKind::SymLink;
+        QTest::newRow("a dangling link") << "dangling" << FileKind::SymLink;
+        QTest::newRow("a FIFO") << "fifo" << FileKind::Fifo;
+        QTest::newRow("a folder") << "folder" << FileKind::Directory;
+        QTest::newRow("a link at the journal's name, named") << "wal-link" << FileKind::SymLink;
     }
     void notARegularFileIsLeftAlone() {
         QFETCH(QString, kind);
-        QFETCH(QString, words);
+        QFETCH(FileKind, found);
         QTemporaryDir dir;
         const QString other = dir.filePath("other.sqlite");
         if (kind == QLatin1String("link")) {
@@ -313,8 +308,7 @@ private slots:
         QVERIFY(!store.IsOpen());
         QCOMPARE(store.Opened().Error().step, Failure::Step::CheckKind);
         QCOMPARE(store.Opened().Error().file, named);
-        QVERIFY2(QString::fromStdString(store.Opened().Reason()).contains(words),
-                 store.Opened().Reason().c_str());
+        QCOMPARE(store.Opened().Error().found, found);
         QVERIFY(!store.Append(SampleGames()));
         QCOMPARE(ReadBytes(other), before);
         QCOMPARE(
@@ -717,7 +711,7 @@ private slots:
         QVERIFY(told.isEmpty());
     }
 
-    void recorderTellsOnceOnTheGuiThread_data() {
+    void recorderReportsOnTheGuiThread_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("kind");
         QTest::newRow("a folder that cannot be made")
@@ -726,7 +720,8 @@ private slots:
         QTest::newRow("a row this version cannot show, kept")
             << "row" << int(HistoryNews::Kind::RowsLeftOut);
     }
-    void recorderTellsOnceOnTheGuiThread() {
+    // Each failed try to record is news, on the GUI thread; what opening finds, once.
+    void recorderReportsOnTheGuiThread() {
         QFETCH(QString, fault);
         QFETCH(int, kind);
         QTemporaryDir dir;
@@ -752,12 +747,19 @@ private slots:
             recorder.Record(SampleGames()[0]);
         }
         QVERIFY(recorder.Flush());
-        QTRY_COMPARE(told.size(), 1);
+        QTRY_VERIFY(!told.isEmpty());
         QTest::qWait(50);
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(threads[0], QThread::currentThread());
-        QCOMPARE(int(told[0].kind), kind);
-        QCOMPARE(told[0].path, QDir(folder).filePath(QLatin1String(kHistoryFileName)));
+        for (int i = 0; i < told.size(); ++i) {
+            QCOMPARE(threads[i], QThread::currentThread());
+            QCOMPARE(int(told[i].kind), kind);
+            QCOMPARE(told[i].path, QDir(folder).filePath(QLatin1String(kHistoryFileName)));
+        }
+        if (fault == QLatin1String("folder")) {
+            // The opening, and each round of games after it.
+            QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
+        } else {
+            QCOMPARE(told.size(), 1);
+        }
         if (fault == QLatin1String("damaged")) {
             QVERIFY(told[0].damaged);
             QCOMPARE(told[0].damaged->keptAs, FileIn(dir) + QStringLiteral(".damaged"));
@@ -796,7 +798,8 @@ private slots:
         HistoryStore reader(dir.path(), HistoryStore::Check::None);
         QCOMPARE(AllOf(reader), std::optional(std::vector<GameRecord>{first, second}));
         QCoreApplication::processEvents();
-        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[1].kind, HistoryNews::Kind::RecordedAgain);
     }
 
     // Quitting while another copy holds the history's write lock: the games wait in the

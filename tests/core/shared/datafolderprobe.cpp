@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Starts as the game does, with no window: the data folder of this run, then the best-times
-// file loaded and one entry stored into it. Prints each report as "<step> <file>: <reason>"
+// file loaded and one entry stored into it. Prints each report as
+// "<step> <file>: <cause> <reason>"
 // and the folder as "folder <path>"; tst_datafolder runs it with a crafted environment.
 #include <QCoreApplication>
 #include <QFile>
@@ -20,9 +21,9 @@ int main(int argc, char* argv[]) {
         table,
         [](const BestTimesReport& report) {
             if (report.kind != BestTimesReport::Kind::Saved) {
-                std::printf("%d %s: %s\n", static_cast<int>(report.failure.step),
+                std::printf("%d %s: %d %s\n", static_cast<int>(report.failure.step),
                             QFile::encodeName(report.failure.file).constData(),
-                            report.failure.reason.c_str());
+                            static_cast<int>(report.failure.cause), report.failure.reason.c_str());
             }
         },
         folder);

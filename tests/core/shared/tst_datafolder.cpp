@@ -112,7 +112,8 @@ void TestDataFolder::dataFolderChoice() {
             QFile::encodeName(xdg), QFile::encodeName(home), QFile::encodeName(account), {}});
     if (chosen.isEmpty()) {
         QVERIFY(!folder);
-        QVERIFY(folder.Reason().find("neither HOME nor") != std::string::npos);
+        QCOMPARE(folder.Error().step, Failure::Step::ChooseFolder);
+        QCOMPARE(folder.Error().cause, Failure::Cause::NoHome);
     } else {
         QVERIFY2(folder.HasValue(), folder.Reason().c_str());
         QCOMPARE(*folder, chosen == "PROG" ? prog_ : chosen);
@@ -282,7 +283,7 @@ void TestDataFolder::aRunWritesOnlyIntoTheFolderItNames() {
     if (written.isEmpty()) {
         // Told which folder's name cannot be used, as the system spells it.
         QVERIFY2(said.startsWith(QByteArray::number(int(Failure::Step::ChooseFolder)) + ' ') &&
-                     said.contains("not valid UTF-8"),
+                     said.contains(": " + QByteArray::number(int(Failure::Cause::NotUtf8)) + ' '),
                  said.constData());
     } else {
         QVERIFY2(said.startsWith("folder " + QByteArray::fromStdString(scratch.string()) + '/'),

@@ -162,16 +162,16 @@ void TestFileSafety::lockWaitsForItsHolder() {
 
 void TestFileSafety::lockThatIsNotARegularFileFailsAtOnce_data() {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("a FIFO, which would block whoever opens it") << int(Fifo) << "a FIFO";
-    QTest::newRow("a directory, no other copy's lock") << int(Directory) << "a directory";
-    QTest::newRow("a link to a file elsewhere") << int(LinkToFile) << "a symbolic link";
-    QTest::newRow("a dangling link") << int(DanglingLink) << "a symbolic link";
+    QTest::addColumn<FileKind>("found");
+    QTest::newRow("a FIFO, which would block whoever opens it") << int(Fifo) << FileKind::Fifo;
+    QTest::newRow("a directory, no other copy's lock") << int(Directory) << FileKind::Directory;
+    QTest::newRow("a link to a file elsewhere") << int(LinkToFile) << FileKind::SymLink;
+    QTest::newRow("a dangling link") << int(DanglingLink) << FileKind::SymLink;
 }
 
 void TestFileSafety::lockThatIsNotARegularFileFailsAtOnce() {
     QFETCH(int, kind);
-    QFETCH(QString, reason);
+    QFETCH(FileKind, found);
     Make(Kind(kind), path_ + ".lock", dir_->filePath("elsewhere"));
     FileLock lock(path_);
     HangGuard guard(30);
@@ -180,7 +180,7 @@ void TestFileSafety::lockThatIsNotARegularFileFailsAtOnce() {
     QVERIFY(!result);
     QCOMPARE(result.Error().step, Failure::Step::CheckKind);
     QCOMPARE(result.Error().file, path_ + ".lock");
-    QCOMPARE(QString::fromStdString(result.Reason()), reason);
+    QCOMPARE(result.Error().found, found);
     QCOMPARE(ReadBytes(dir_->filePath("elsewhere")), kind == LinkToFile ? "elsewhere" : "");
 }
 
@@ -188,16 +188,20 @@ void TestFileSafety::readRefusesWhatIsNotARegularFile_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("missing");
-    QTest::newRow("a FIFO with no writer") << int(Fifo) << int(Failure::Step::CheckKind) << false;
-    QTest::newRow("a directory") << int(Directory) << int(Failure::Step::CheckKind) << false;
+    QTest::addColumn<FileKind>("found");  // for CheckKind
+    QTest::newRow("a FIFO with no writer")
+        << int(Fifo) << int(Failure::Step::CheckKind) << false << FileKind::Fifo;
+    QTest::newRow("a directory") << int(Directory) << int(Failure::Step::CheckKind) << false
+                                 << FileKind::Directory;
     QTest::newRow("a dangling link reads as missing")
-        << int(DanglingLink) << int(Failure::Step::Read) << true;
+        << int(DanglingLink) << int(Failure::Step::Read) << true << FileKind::Other;
 }
 
 void TestFileSafety::readRefusesWhatIsNotARegularFile() {
     QFETCH(int, kind);
     QFETCH(int, step);
     QFETCH(bool, missing);
+    QFETCH(FileKind, found);
     Make(Kind(kind), path_, dir_->filePath("elsewhere"));
     HangGuard guard(30);
     bool wasMissing = !missing;
@@ -206,6 +210,9 @@ void TestFileSafety::readRefusesWhatIsNotARegularFile() {
     QCOMPARE(int(head.Error().step), step);
     QCOMPARE(head.Error().file, path_);
     QCOMPARE(wasMissing, missing);
+    if (!missing) {
+        QCOMPARE(head.Error().found, found);
+    }
 }
 
 enum Before { NoFile, OldFile, ReadOnlyFile, LinkToElsewhere, FolderInTheWay, FifoInTheWay };
@@ -259,6 +266,8 @@ void TestFileSafety::writeReplacesTheWholeFileOrNothing() {
     } else {
         QCOMPARE(result.Error().step, Failure::Step::CheckKind);
         QCOMPARE(result.Error().file, path_);
+        QCOMPARE(result.Error().found,
+                 before == FolderInTheWay ? FileKind::Directory : FileKind::Fifo);
         QCOMPARE(info.isDir(), before == FolderInTheWay);
     }
     if (before == ReadOnlyFile) {
@@ -377,6 +386,7 @@ void TestFileSafety::keepAsideTakesTheNextFreeName() {
     if (aside.isEmpty()) {
         QVERIFY(!result);
         QCOMPARE(result.Error().step, Failure::Step::KeepAside);
+        QCOMPARE(result.Error().cause, Failure::Cause::AllNamesTaken);
         QCOMPARE(ReadBytes(path_), QByteArray("damaged"));
     } else {
         QVERIFY2(result, result.Reason().c_str());
