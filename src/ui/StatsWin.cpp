@@ -23,7 +23,7 @@
 #include <climits>
 
 #include "core/history/HistoryCsv.h"
-#include "ui/CommandButtons.h"
+#include "ui/Controls.h"
 #include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "ui/CommandButtons.h"
+#include "ui/Controls.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
@@ -20,7 +20,6 @@
 #include "ui/StatsWin.h"
 #include "ui/TimeDisplay.h"
 #include "ui/Toolkit.h"
-#include "ui/Twips.h"
 #include "ui/ZaprAboutW.h"
 
 namespace {
@@ -127,10 +126,8 @@ void ZaprWin::BuildControls() {
     lightFrame_->setFrameShape(QFrame::Box);
     lightFrame_->setFrameShadow(QFrame::Sunken);
     PlaceTwips(*lightFrame_, 1800, 1560, 735, 855);
-    zaprLight_ = new QLabel(lightFrame_);
-    zaprLight_->setObjectName(QStringLiteral("ZaprLight"));
+    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), 120, 240, 495, 495);
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
-    PlaceTwips(*zaprLight_, 120, 240, 495, 495);
 
     timeDisplay_ = new QLineEdit(DisplayText(kIdleText), client);
     timeDisplay_->setObjectName(QStringLiteral("TimerDisp"));

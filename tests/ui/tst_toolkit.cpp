@@ -10,8 +10,8 @@
 #include "ModalScript.h"
 #include "UnderWine.h"
 
+#include "ui/Controls.h"
 #include "ui/Toolkit.h"
-#include "ui/Twips.h"
 
 class TestToolkit : public QObject {
     Q_OBJECT
