@@ -25,9 +25,9 @@
 
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "ui/AppSetup.h"
 #include "ui/HistoryWording.h"
 #include "ui/StatsWin.h"
-#include "ui/Toolkit.h"
 
 namespace {
 

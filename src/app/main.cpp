@@ -15,11 +15,11 @@
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
+#include "ui/AppSetup.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/HeldMessages.h"
 #include "ui/HistoryWording.h"
 #include "ui/QuitOnSignals.h"
-#include "ui/Toolkit.h"
 #include "ui/Translations.h"
 #include "ui/ZaprWin.h"
 

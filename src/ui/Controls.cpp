@@ -8,7 +8,7 @@
 #include <QStylePainter>
 #include <cmath>
 
-#include "ui/Toolkit.h"
+#include "ui/TextFitting.h"
 
 namespace {
 

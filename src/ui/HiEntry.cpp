@@ -11,7 +11,7 @@
 
 #include "platform/Platform.h"
 #include "ui/Controls.h"
-#include "ui/Toolkit.h"
+#include "ui/TextFitting.h"
 
 namespace {
 

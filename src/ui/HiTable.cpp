@@ -8,10 +8,11 @@
 #include <QPushButton>
 
 #include "platform/Platform.h"
+#include "ui/AppSetup.h"
 #include "ui/Controls.h"
 #include "ui/ImageStore.h"
 #include "ui/SpokenRow.h"
-#include "ui/Toolkit.h"
+#include "ui/TextFitting.h"
 
 namespace {
 

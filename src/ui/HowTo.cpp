@@ -9,7 +9,7 @@
 
 #include "ui/Controls.h"
 #include "ui/ImageStore.h"
-#include "ui/Toolkit.h"
+#include "ui/TextFitting.h"
 
 //: The How to Play text. It must fit its box: keep it about as long as the English.
 const char* const kRulesText =

@@ -23,14 +23,16 @@
 #include <climits>
 
 #include "core/history/HistoryCsv.h"
+#include "ui/AppSetup.h"
 #include "ui/Controls.h"
 #include "ui/CsvExportDialog.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
+#include "ui/Messages.h"
 #include "ui/RecentGamesModel.h"
-#include "ui/Toolkit.h"
 #include "ui/TrendChart.h"
 #include "ui/WeeksChart.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 

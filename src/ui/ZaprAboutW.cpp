@@ -15,7 +15,9 @@
 #include "platform/Platform.h"
 #include "ui/Controls.h"
 #include "ui/ImageStore.h"
-#include "ui/Toolkit.h"
+#include "ui/Messages.h"
+#include "ui/TextFitting.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 

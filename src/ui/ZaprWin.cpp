@@ -12,14 +12,17 @@
 
 #include <algorithm>
 
+#include "ui/AppSetup.h"
 #include "ui/Controls.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
 #include "ui/ImageStore.h"
+#include "ui/MenuKeys.h"
 #include "ui/StatsWin.h"
+#include "ui/TextFitting.h"
 #include "ui/TimeDisplay.h"
-#include "ui/Toolkit.h"
+#include "ui/WindowPlacement.h"
 #include "ui/ZaprAboutW.h"
 
 namespace {
