@@ -78,39 +78,41 @@ protected:
                     if (mainWindow_ == nullptr && !client_) {
                         client_ = window_.geometry();
                     }
-                    shown_ = true;
-                    if (!exposedWatch_ && window_.windowHandle() != nullptr) {
+                    if (stage_ == Stage::Unshown) {
+                        stage_ = Stage::Arriving;
+                    }
+                    if (exposure_ == Exposure::Unwatched && window_.windowHandle() != nullptr) {
                         window_.windowHandle()->installEventFilter(this);
-                        exposedWatch_ = true;
+                        exposure_ = Exposure::Watched;
                     }
                     break;
                 case QEvent::WindowActivate:
                     // By now the window manager has framed the window.
-                    if (!activated_) {
-                        activated_ = true;
+                    if (stage_ != Stage::Settled) {
+                        stage_ = Stage::Settled;
                         Settle();
                     }
                     break;
                 case QEvent::Move:
                 case QEvent::Resize:
-                    if (!shown_ || restoring_) {
+                    if (stage_ == Stage::Unshown || moving_) {
                         break;
                     }
                     // The move back sends a move event of its own.
-                    restoring_ = true;
-                    if (!activated_) {
+                    moving_ = true;
+                    if (stage_ == Stage::Arriving) {
                         Settle();
                     } else if (pinned_) {
                         Restore();
                     }
-                    restoring_ = false;
+                    moving_ = false;
                     break;
                 default:
                     break;
             }
-        } else if (event->type() == QEvent::Expose && !exposed_ &&
+        } else if (event->type() == QEvent::Expose && exposure_ == Exposure::Watched &&
                    static_cast<QWindow*>(watched)->isExposed()) {
-            exposed_ = true;
+            exposure_ = Exposure::Seen;
             // Not in the middle of the window's first paint.
             QMetaObject::invokeMethod(this, &Placement::Settle, Qt::QueuedConnection);
         }
@@ -118,6 +120,12 @@ protected:
     }
 
 private:
+    // How far the window has come: shown, the frame may still change under it; first active,
+    // it is framed and only a pinned window is put back.
+    enum class Stage { Unshown, Arriving, Settled };
+    // The native window's first exposure, watched for from the first show.
+    enum class Exposure { Unwatched, Watched, Seen };
+
     void Settle() {
         // On X11 the frame is known only once the window manager has put it on; until then
         // the place given by the estimate stands.
@@ -155,11 +163,10 @@ private:
     std::optional<QRect> client_;
     std::optional<QPoint> pinnedAt_;
     bool pinned_ = false;
-    bool shown_ = false;
-    bool restoring_ = false;
-    bool exposed_ = false;
-    bool activated_ = false;
-    bool exposedWatch_ = false;
+    Stage stage_ = Stage::Unshown;
+    Exposure exposure_ = Exposure::Unwatched;
+    // While this moves the window itself.
+    bool moving_ = false;
 };
 
 class KeptOnScreen : public QObject {
