@@ -91,7 +91,6 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
       rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
     connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
