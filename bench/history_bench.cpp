@@ -30,10 +30,10 @@
 #include "core/game/RandomSource.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
+#include "ui/AppSetup.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/HistoryWording.h"
 #include "ui/StatsWin.h"
-#include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
 namespace {

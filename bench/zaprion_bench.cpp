@@ -44,8 +44,8 @@
 #include <vector>
 
 #include "core/besttimes/BestTimesService.h"
+#include "ui/AppSetup.h"
 #include "ui/BestTimesTeller.h"
-#include "ui/Toolkit.h"
 #include "ui/ZaprWin.h"
 
 namespace {

@@ -596,6 +596,17 @@ Sie bleiben unverändert in der Datei, und die Statistik lässt sie aus.</numeru
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message numerus="yes">
+        <source>, and %n more</source>
+        <extracomment>After the first of several reasons: how many more there are, e.g. &quot;, and 2 more&quot;. The full list is under the message&apos;s details.</extracomment>
+        <translation>
+            <numerusform>, und %n weiterer</numerusform>
+            <numerusform>, und %n weitere</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>RecentGamesModel</name>
     <message>
         <source>Mouse</source>
@@ -996,17 +1007,6 @@ Spiel vorbei</translation>
         <source>!Well Done!</source>
         <extracomment>The time display when the time is among the ten best. About 11 characters.</extracomment>
         <translation>!Spitze!</translation>
-    </message>
-</context>
-<context>
-    <name>Toolkit</name>
-    <message numerus="yes">
-        <source>, and %n more</source>
-        <extracomment>After the first of several reasons: how many more there are, e.g. &quot;, and 2 more&quot;. The full list is under the message&apos;s details.</extracomment>
-        <translation>
-            <numerusform>, und %n weiterer</numerusform>
-            <numerusform>, und %n weitere</numerusform>
-        </translation>
     </message>
 </context>
 <context>

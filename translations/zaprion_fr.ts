@@ -596,6 +596,17 @@ Elles restent telles quelles dans le fichier, et les statistiques ne les compten
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message numerus="yes">
+        <source>, and %n more</source>
+        <extracomment>After the first of several reasons: how many more there are, e.g. &quot;, and 2 more&quot;. The full list is under the message&apos;s details.</extracomment>
+        <translation>
+            <numerusform>, et %n autre</numerusform>
+            <numerusform>, et %n autres</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>RecentGamesModel</name>
     <message>
         <source>Mouse</source>
@@ -996,17 +1007,6 @@ Partie terminée</translation>
         <source>!Well Done!</source>
         <extracomment>The time display when the time is among the ten best. About 11 characters.</extracomment>
         <translation>!Bravo!</translation>
-    </message>
-</context>
-<context>
-    <name>Toolkit</name>
-    <message numerus="yes">
-        <source>, and %n more</source>
-        <extracomment>After the first of several reasons: how many more there are, e.g. &quot;, and 2 more&quot;. The full list is under the message&apos;s details.</extracomment>
-        <translation>
-            <numerusform>, et %n autre</numerusform>
-            <numerusform>, et %n autres</numerusform>
-        </translation>
     </message>
 </context>
 <context>

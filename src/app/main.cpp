@@ -15,12 +15,12 @@
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
+#include "ui/AppSetup.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/FailureWording.h"
 #include "ui/HeldMessages.h"
 #include "ui/HistoryTeller.h"
 #include "ui/QuitOnSignals.h"
-#include "ui/Toolkit.h"
 #include "ui/Translations.h"
 #include "ui/ZaprWin.h"
 

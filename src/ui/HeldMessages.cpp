@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HeldMessages.h"
 
-#include "ui/Toolkit.h"
+#include "ui/Messages.h"
 #include "ui/ZaprWin.h"
 
 void HeldMessages::SetWindow(ZaprWin* window) {

@@ -10,9 +10,8 @@
 #include <QThread>
 
 #include "platform/Platform.h"
-#include "ui/CommandButtons.h"
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/Controls.h"
+#include "ui/TextFitting.h"
 
 namespace {
 
@@ -97,9 +96,7 @@ HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* pa
     PlaceTwips(*playerName_, 360, 840, 3855, 375);
     // No label names the box, so a screen reader is told what it is for.
     playerName_->setAccessibleName(tr("Your name"));
-    placeText_ = new QLabel(QStringLiteral("PlaceText"), this);
-    placeText_->setObjectName(QStringLiteral("PlaceText"));
-    PlaceTwips(*placeText_, 360, 240, 3855, 255);
+    placeText_ = MakeLabel(this, "PlaceText", QStringLiteral("PlaceText"), 360, 240, 3855, 255);
     // Not the default button: Enter in the name box must not press OK.
     closeButton_ = MakeCommandButton(this, "CloseButton", tr("OK"), 1680, 1440, 1095, 375);
     setTabOrder(playerName_, placeText_);

@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 #include "platform/Platform.h"
-#include "ui/CommandButtons.h"
+#include "ui/AppSetup.h"
+#include "ui/Controls.h"
 #include "ui/ImageStore.h"
 #include "ui/SpokenRow.h"
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/TextFitting.h"
 
 namespace {
 
@@ -22,16 +22,6 @@ constexpr int kRowStep = 360;
 constexpr std::array<const char*, kPlaces> kSeparatorNames = {
     "Label11", "Label14", "Label13", "Label12", "Label18",
     "Label17", "Label16", "Label15", "Label21", "Label20"};
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text, int left, int top,
-                  int width, int height) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(name);
-    // Names are shown exactly as stored, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    PlaceTwips(*label, left, top, width, height);
-    return label;
-}
 
 }  // namespace
 

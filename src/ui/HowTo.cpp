@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-#include "ui/CommandButtons.h"
+#include "ui/Controls.h"
 #include "ui/ImageStore.h"
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/TextFitting.h"
 
 //: The How to Play text. It must fit its box: keep it about as long as the English.
 const char* const kRulesText =

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/Twips.h"
+#include "ui/Controls.h"
 
 namespace {
 

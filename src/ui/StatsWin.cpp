@@ -23,15 +23,17 @@
 #include <climits>
 
 #include "core/history/HistoryCsv.h"
-#include "ui/CommandButtons.h"
+#include "ui/AppSetup.h"
+#include "ui/Controls.h"
 #include "ui/CsvExportDialog.h"
 #include "ui/FailureWording.h"
 #include "ui/HistogramChart.h"
 #include "ui/HistoryWording.h"
+#include "ui/Messages.h"
 #include "ui/RecentGamesModel.h"
-#include "ui/Toolkit.h"
 #include "ui/TrendChart.h"
 #include "ui/WeeksChart.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "ui/Toolkit.h"
+#include "ui/AppSetup.h"
 
 namespace {
 

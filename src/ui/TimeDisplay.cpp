@@ -13,7 +13,7 @@
 
 #include "core/besttimes/BestTimesTable.h"
 #include "core/game/GameRules.h"
-#include "ui/Toolkit.h"
+#include "ui/TextFitting.h"
 
 namespace {
 

@@ -8,14 +8,16 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <initializer_list>
 
 #include "Version.h"
 #include "core/sysinfo/SysInfo.h"
 #include "platform/Platform.h"
-#include "ui/CommandButtons.h"
+#include "ui/Controls.h"
 #include "ui/ImageStore.h"
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/Messages.h"
+#include "ui/TextFitting.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -29,16 +31,6 @@ constexpr QPoint kHandHotSpot(12, 1);  // the tip of the finger in the 32 x 32 p
 
 std::string HomePageAddress() {
     return std::string("http://") + kHomePageHost + "/index.html?zapr";
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
-                  int width, int height) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(*label, left, top, width, height);
-    // A move over a control is that control's own; it never counts as one over the dialog.
-    label->setAttribute(Qt::WA_NoMousePropagation);
-    return label;
 }
 
 // Bordered, centred, in the system's window background and window text colours (the
@@ -127,9 +119,11 @@ ZaprAboutW::ZaprAboutW(SystemInfoAction showSystemInfo, DocumentOpener openDocum
         MakeCommandButton(this, "Close_About", tr("O.K"), 3600, 2040, 1215, 375);
     cmdSysInfo_ =
         MakeCommandButton(this, "cmdSysInfo", tr("&System Info..."), 2160, 2040, 1215, 375);
-    for (QPushButton* button : {closeAbout_, cmdSysInfo_}) {
-        // A move over a button is not a move over the bare dialog surface.
-        button->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             zaprTitle_, zaprBuild_, copyright_, siteLink_, infoLogo_, closeAbout_, cmdSysInfo_}) {
+        // A move over a control is that control's own; it never counts as one over the bare
+        // dialog surface.
+        control->setAttribute(Qt::WA_NoMousePropagation);
     }
     setTabOrder(closeAbout_, cmdSysInfo_);
     closeAbout_->setFocus();

@@ -12,15 +12,17 @@
 
 #include <algorithm>
 
-#include "ui/CommandButtons.h"
+#include "ui/AppSetup.h"
+#include "ui/Controls.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
 #include "ui/HowTo.h"
 #include "ui/ImageStore.h"
+#include "ui/MenuKeys.h"
 #include "ui/StatsWin.h"
+#include "ui/TextFitting.h"
 #include "ui/TimeDisplay.h"
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 #include "ui/ZaprAboutW.h"
 
 namespace {
@@ -89,7 +91,6 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
       rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    setWindowIcon(AppIcon());
     BuildControls();
     BuildMenu();
     connect(&gameTimer_, &GameTimer::Fired, this, [this] { CarryOut(rules_.TimerFired()); });
@@ -127,10 +128,8 @@ void ZaprWin::BuildControls() {
     lightFrame_->setFrameShape(QFrame::Box);
     lightFrame_->setFrameShadow(QFrame::Sunken);
     PlaceTwips(*lightFrame_, 1800, 1560, 735, 855);
-    zaprLight_ = new QLabel(lightFrame_);
-    zaprLight_->setObjectName(QStringLiteral("ZaprLight"));
+    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), 120, 240, 495, 495);
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
-    PlaceTwips(*zaprLight_, 120, 240, 495, 495);
 
     timeDisplay_ = new QLineEdit(DisplayText(kIdleText), client);
     timeDisplay_->setObjectName(QStringLiteral("TimerDisp"));

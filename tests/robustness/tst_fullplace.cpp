@@ -24,7 +24,7 @@
 #include "ui/BestTimesTeller.h"
 #include "ui/HiEntry.h"
 #include "ui/HiTable.h"
-#include "ui/Toolkit.h"
+#include "ui/Messages.h"
 #include "ui/ZaprWin.h"
 
 namespace {

@@ -28,8 +28,8 @@
 
 #include <optional>
 
+#include "ui/AppSetup.h"
 #include "ui/StatsChart.h"
-#include "ui/Toolkit.h"
 #include "ui/Translations.h"
 
 inline QString TestLanguage() {

@@ -18,7 +18,8 @@
 // After the widgets it drives.
 #include "ModalScript.h"
 #include "WindowRig.h"
-#include "ui/Toolkit.h"
+#include "ui/AppSetup.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 

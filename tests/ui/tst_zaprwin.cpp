@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,18 @@ private slots:
                  QStringLiteral("About Zaprion"));
         QCOMPARE(win->focusWidget(), Child<QPushButton>(QStringLiteral("HitBtn")));
         QCOMPARE(file->loads, 1);
+    }
+
+    // The program's icon is made once, before the first window: the window shows that one
+    // rather than reading its source a second time.
+    void showsTheIconMadeAtStartUp() {
+        const auto restore = qScopeGuard(
+            [before = QApplication::windowIcon()] { QApplication::setWindowIcon(before); });
+        CloseWindow();
+        QApplication::setWindowIcon(AppIcon());
+        OpenWindow();
+        QVERIFY(!win->windowIcon().isNull());
+        QCOMPARE(win->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
     void controlsSitAtTheirPlaces_data() {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ui/CommandButtons.h"
+#include "ui/Controls.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <cmath>
 
-#include "ui/Toolkit.h"
-#include "ui/Twips.h"
+#include "ui/TextFitting.h"
 
 namespace {
 
@@ -89,10 +89,19 @@ private:
 
 }  // namespace
 
-QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption, int left,
-                               int top, int width, int height) {
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                  int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    PlaceTwips(*label, left, top, width, height);
+    return label;
+}
+
+QPushButton* MakeCommandButton(QWidget* parent, const QString& name, const QString& caption,
+                               int left, int top, int width, int height) {
     auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(name);
     PlaceTwips(*button, left, top, width, height);
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "ui/MenuBarHighlight.h"
+#include "ui/MenuKeys.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
@@ -37,4 +40,19 @@ void HighlightKeyboardMenu(QMenuBar& menuBar) {
     auto* style = new KeyboardMenuStyle(base);
     style->setParent(&menuBar);
     menuBar.setStyle(style);
+}
+
+void FocusMenuBarOnF10(QMenuBar& menuBar) {
+    HighlightKeyboardMenu(menuBar);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), menuBar.window());
+    QObject::connect(f10, &QShortcut::activated, &menuBar, [&menuBar] {
+        // F10 is handed on as a lone Alt pressed and released where the keyboard is, so the
+        // menu bar answers both keys alike, whatever the style and platform.
+        QWidget* focus = menuBar.window()->focusWidget();
+        QWidget* receiver = focus != nullptr ? focus : menuBar.window();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(receiver, &release);
+    });
 }
