@@ -8,6 +8,13 @@ class QWidget;
 
 #include <QString>
 
+#include "ui/Layout.h"
+
 // A command button named `name` and placed in twips.
 QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption, int left,
                                int top, int width, int height);
+
+inline QPushButton* MakeCommandButton(QWidget* parent, const char* name, const QString& caption,
+                                      const TwipsBox& box) {
+    return MakeCommandButton(parent, name, caption, box.left, box.top, box.width, box.height);
+}

@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <utility>
 
-class QMenuBar;
+#include "ui/Layout.h"
 
-inline constexpr char kProgramTitle[] = "Zaprion";
+class QMenuBar;
 
 // Metrically compatible with the fonts the fixed layout was drawn for; used where installed.
 // Every Windows has Arial; Liberation Sans is drawn to its metrics.

@@ -5,11 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-inline constexpr int kTwipsPerPixel = 15;
-
-constexpr int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
+#include "ui/Layout.h"
 
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
@@ -17,4 +13,8 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
 
 inline void PlaceTwips(QWidget& widget, int left, int top, int width, int height) {
     widget.setGeometry(TwipsRect(left, top, width, height));
+}
+
+inline void PlaceTwips(QWidget& widget, const TwipsBox& box) {
+    PlaceTwips(widget, box.left, box.top, box.width, box.height);
 }
