@@ -318,11 +318,7 @@ void Player::Press(Input input, bool down) {
 Result Player::PlayOnce(const Round& round, bool pressDuringReady) {
     const pid_t pid = gamePid;
     x_.Focus(main_);
-    if (o_.wayland) {
-        // weston gives the pointer's focus on motion, not to a window that appears under it.
-        x_.MoveTo(targetX_ + 1, targetY_);
-    }
-    x_.MoveTo(targetX_, targetY_);
+    PointAtTarget();
     x_.Drain();
     // Starting is a click in every row; only the stopping press varies.
     x_.Button(true);
@@ -479,6 +475,19 @@ void Player::Park() {
     }
 }
 
+// weston learns where the pointer is when it enters weston's output window and then follows
+// its moves: a pointer that was inside the window from the start would press where weston
+// thinks it is, not where the X server has it. So under weston it comes in from outside.
+void Player::PointAtTarget() {
+    if (o_.wayland) {
+        const XWindowAttributes a = x_.Attributes(main_);
+        x_.MoveTo(a.x + a.width + 10, a.y + a.height + 10);
+        // weston gives the pointer's focus on motion, not to a window that appears under it.
+        x_.MoveTo(targetX_ + 1, targetY_);
+    }
+    x_.MoveTo(targetX_, targetY_);
+}
+
 std::string Player::NextName() {
     char name[11];
     std::snprintf(name, sizeof name, "p%x", ++names_ & 0xFFFFFF);
@@ -571,10 +580,7 @@ void Player::LearnReadyPicture() {
         return;
     }
     x_.Focus(main_);
-    if (o_.wayland) {
-        x_.MoveTo(targetX_ + 1, targetY_);
-    }
-    x_.MoveTo(targetX_, targetY_);
+    PointAtTarget();
     x_.Button(true);
     x_.Button(false);
     Park();

@@ -68,6 +68,7 @@ private:
     std::optional<int> EnterNameByKeys();
     bool ResetByKeys();
     void Park();
+    void PointAtTarget();
     std::string NextName();
     void TapKey(KeySym symbol);
     void TypeText(const std::string& text);
