@@ -2,7 +2,7 @@
 // What the whole program shares before its first window: its title, its font and its icon.
 #pragma once
 
-inline constexpr char kProgramTitle[] = "Zaprion";
+#include "ui/Layout.h"  // kProgramTitle
 
 // Metrically compatible with the fonts the fixed layout was drawn for; used where installed.
 // Every Windows has Arial; Liberation Sans is drawn to its metrics.

@@ -7,14 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/Layout.h"
+
 class QLabel;
 class QPushButton;
-
-inline constexpr int kTwipsPerPixel = 15;
-
-constexpr int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
 
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
@@ -22,6 +18,10 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
 
 inline void PlaceTwips(QWidget& widget, int left, int top, int width, int height) {
     widget.setGeometry(TwipsRect(left, top, width, height));
+}
+
+inline void PlaceTwips(QWidget& widget, const TwipsBox& box) {
+    PlaceTwips(widget, box.left, box.top, box.width, box.height);
 }
 
 // A label named `name` and placed in twips. Its text is shown as written, never read as
@@ -34,3 +34,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 // focus answers Enter as well as Space.
 QPushButton* MakeCommandButton(QWidget* parent, const QString& name, const QString& caption,
                                int left, int top, int width, int height);
+
+inline QPushButton* MakeCommandButton(QWidget* parent, const QString& name, const QString& caption,
+                                      const TwipsBox& box) {
+    return MakeCommandButton(parent, name, caption, box.left, box.top, box.width, box.height);
+}

@@ -86,7 +86,7 @@ HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* pa
       time_(time),
       then_(std::move(then)) {
     setObjectName(QStringLiteral("HiEntry"));
-    setWindowTitle(tr("Congratulations!!"));
+    setWindowTitle(tr(kEntryTitle));
     setFixedSize(Px(4680), Px(1980));
 
     // Built in tab order. The prompt is selected, so that typing replaces it.
@@ -98,7 +98,7 @@ HiEntry::HiEntry(BestTimes& times, Ticks time, BestTimes::Done then, QWidget* pa
     playerName_->setAccessibleName(tr("Your name"));
     placeText_ = MakeLabel(this, "PlaceText", QStringLiteral("PlaceText"), 360, 240, 3855, 255);
     // Not the default button: Enter in the name box must not press OK.
-    closeButton_ = MakeCommandButton(this, "CloseButton", tr("OK"), 1680, 1440, 1095, 375);
+    closeButton_ = MakeCommandButton(this, "CloseButton", tr("OK"), kEntryOkBox);
     setTabOrder(playerName_, placeText_);
     setTabOrder(placeText_, closeButton_);
     connect(closeButton_, &QPushButton::clicked, this, &HiEntry::StoreEntryAndClose);

@@ -42,8 +42,7 @@ HiTable::HiTable(BestTimes& times, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       times_(times) {
     setObjectName(QStringLiteral("HiTable"));
-    //: The table of the ten best times and the names that made them.
-    setWindowTitle(tr("Hall of Fame"));
+    setWindowTitle(tr(kHallTitle));
     setWindowIcon(BubbleIcon("bubble-i"));
     setFixedSize(Px(5550), Px(5250));
 
@@ -67,9 +66,9 @@ HiTable::HiTable(BestTimes& times, QWidget* parent)
     }
 
     // Built in tab order: "Reset Times" takes the focus.
-    resetButton_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), 360, 4560, 1455, 375);
+    resetButton_ = MakeCommandButton(this, "CmdReset", tr("Reset Times"), kHallResetBox);
     //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
-    okButton_ = MakeCommandButton(this, "CmdOK", tr("O.K"), 3720, 4560, 1455, 375);
+    okButton_ = MakeCommandButton(this, "CmdOK", tr("O.K"), kHallOkBox);
     setTabOrder(resetButton_, okButton_);
     resetButton_->setFocus();
     connect(resetButton_, &QPushButton::clicked, this, &HiTable::ResetTimesIfConfirmed);

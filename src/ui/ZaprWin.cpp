@@ -27,12 +27,6 @@
 
 namespace {
 
-// Where the client area's top-left corner sits on the screen, and its size.
-constexpr int kClientLeft = 5400;
-constexpr int kClientTop = 4665;
-constexpr int kClientWidth = 4935;
-constexpr int kClientHeight = 3600;
-
 // What a screen reader says of the target beside its name "Target".
 QString TargetWords(TargetLook look) {
     switch (look) {
@@ -106,8 +100,8 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
     // The client area opens at its fixed place on the screen, below the menu bar, unless that
     // would put part of the window off the screen.
     const int menuHeight = menuBar()->sizeHint().height();
-    PlaceOnScreen(*this, QRect(Px(kClientLeft), Px(kClientTop) - menuHeight, Px(kClientWidth),
-                               Px(kClientHeight) + menuHeight));
+    PlaceOnScreen(*this, QRect(Px(kClientArea.left), Px(kClientArea.top) - menuHeight,
+                               Px(kClientArea.width), Px(kClientArea.height) + menuHeight));
     hitBtn_->setFocus();
 }
 
@@ -127,8 +121,9 @@ void ZaprWin::BuildControls() {
     lightFrame_->setObjectName(QStringLiteral("LightFrame"));
     lightFrame_->setFrameShape(QFrame::Box);
     lightFrame_->setFrameShadow(QFrame::Sunken);
-    PlaceTwips(*lightFrame_, 1800, 1560, 735, 855);
-    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), 120, 240, 495, 495);
+    PlaceTwips(*lightFrame_, kLightFrameBox);
+    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), kLightBox.left, kLightBox.top,
+                           kLightBox.width, kLightBox.height);
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
 
     timeDisplay_ = new QLineEdit(DisplayText(kIdleText), client);
@@ -137,11 +132,11 @@ void ZaprWin::BuildControls() {
     font.setPointSize(24);
     timeDisplay_->setFont(font);
     timeDisplay_->setAlignment(Qt::AlignCenter);
-    PlaceTwips(*timeDisplay_, 1920, 120, 2775, 735);
+    PlaceTwips(*timeDisplay_, kTimeDisplayBox);
     DrawFrameOnce(*timeDisplay_);
     FitTimeDisplay(*timeDisplay_);
 
-    hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), 2760, 1080, 2055, 1935);
+    hitBtn_ = MakeCommandButton(client, "HitBtn", QString(), kTargetBox);
     hitBtn_->setIconSize(imageStore_.Size(Picture::Target));
     // The target and the light show only pictures, so they are named for screen readers.
     hitBtn_->setAccessibleName(TargetWords(TargetLook::Target));
@@ -163,7 +158,7 @@ void ZaprWin::BuildControls() {
     connect(zaprAbout_, &QPushButton::clicked, this, &ZaprWin::ShowAbout);
     connect(openHowTo_, &QPushButton::clicked, this, &ZaprWin::ShowHowToPlay);
     connect(exitBtn_, &QPushButton::clicked, this, &ZaprWin::Exit);
-    FitCaptionsInRoom(*client, Px(kClientWidth));
+    FitCaptionsInRoom(*client, Px(kClientArea.width));
 }
 
 void ZaprWin::BuildMenu() {
