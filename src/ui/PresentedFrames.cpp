@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "ui/GameTimer.h"
+#include "platform/MonotonicClock.h"
 
 #ifdef Q_OS_LINUX
 #include <qpa/qplatformnativeinterface.h>
@@ -138,7 +138,7 @@ std::optional<ScreenReport> PresentedFrames::Report() {
     }
     if (drawnMs_) {
         // The server stamps in milliseconds of the monotonic clock, as it stamps input.
-        const PressMoment drawn = MomentOfPress(*drawnMs_, MonotonicNanoseconds());
+        const PressMoment drawn = MomentOfPress(*drawnMs_, platform::MonotonicNanoseconds());
         if (drawn.timing == PressTiming::EventStamp) {
             return ScreenReport{drawn.ns, OnsetSource::Drawn};
         }
