@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "core/besttimes/BestTimesService.h"
+#include "platform/MonotonicClock.h"
 #include "ui/AppSetup.h"
 #include "ui/BestTimesTeller.h"
 #include "ui/ZaprWin.h"
@@ -54,7 +55,7 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::int64_t kTickNs = GameRules::kTickMs * kNsPerMs;
 
 std::int64_t Now() {
-    return MonotonicNanoseconds();
+    return platform::MonotonicNanoseconds();
 }  // the game timer's own clock
 
 // Floor division that also holds for the (never expected) negative case.

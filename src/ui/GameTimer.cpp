@@ -2,7 +2,8 @@
 #include "ui/GameTimer.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "platform/MonotonicClock.h"
 
 namespace {
 constexpr std::int64_t kNsPerMs = 1'000'000;
@@ -28,16 +29,8 @@ std::int64_t TickSchedule::NextDueNs() const {
     return startNs_ + (delivered_ + 1) * intervalNs_;
 }
 
-std::int64_t MonotonicNanoseconds() {
-    // The system's monotonic clock itself, not time since start-up: input event stamps are
-    // compared with it.
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 GameTimer::GameTimer(QObject* parent, Clock clock)
-    : QObject(parent), clock_(clock ? std::move(clock) : Clock(MonotonicNanoseconds)) {
+    : QObject(parent), clock_(clock ? std::move(clock) : Clock(platform::MonotonicNanoseconds)) {
     wake_.setSingleShot(true);
     // Windows' default 15.6 ms resolution would not matter to the count, but the display
     // would stutter; a precise timer asks for 1 ms resolution there.

@@ -31,6 +31,7 @@ class GameTimer : public QObject {
 public:
     using Clock = std::function<std::int64_t()>;  // monotonic nanoseconds
 
+    // Without a clock, the system's monotonic clock (platform::MonotonicNanoseconds).
     explicit GameTimer(QObject* parent = nullptr, Clock clock = {});
 
     // Both restart the count of intervals from now, as setting a timer does.
@@ -56,6 +57,3 @@ private:
     bool enabled_ = false;
     std::uint64_t generation_ = 0;
 };
-
-// CLOCK_MONOTONIC on Linux, the performance counter on Windows.
-std::int64_t MonotonicNanoseconds();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QRect>
 #include <QtGlobal>
 
@@ -15,15 +16,16 @@
 #include <optional>
 
 #include "core/game/Reaction.h"
+#include "platform/PresentedFramesSource.h"
 
 class QWindow;
-namespace platform {
-class WaylandFrames;
-}
 
 class PresentedFrames : public QAbstractNativeEventFilter {
 public:
+    // Asks the window system the program runs on, where it can tell.
     PresentedFrames();
+    // Asks the given source, which knows windows by their ids.
+    explicit PresentedFrames(std::unique_ptr<platform::PresentedFramesSource> source);
     ~PresentedFrames() override;
     PresentedFrames(const PresentedFrames&) = delete;
     PresentedFrames& operator=(const PresentedFrames&) = delete;
@@ -43,17 +45,13 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-#ifdef Q_OS_LINUX
-    void StartX11();
-    std::unique_ptr<platform::WaylandFrames> wayland_;
-    // X11: Qt's own connection, the DAMAGE extension's first event code, the damage object
-    // on the window while a frame is awaited, and the server's stamp of the first drawing
-    // that touched the area.
-    struct xcb_connection_t* x11_ = nullptr;
-    std::uint8_t damageEvent_ = 0;
-    std::uint32_t damage_ = 0;
-    unsigned int damageCreated_ = 0;  // the request's sequence number
-    QRect damageArea_;
-    std::optional<std::uint32_t> drawnMs_;
-#endif
+    using HandleOf = platform::NativeWindow (*)(QWindow*);
+    void Start(std::unique_ptr<platform::PresentedFramesSource> source, HandleOf handleOf,
+               const QByteArray& eventType = {});
+
+    std::unique_ptr<platform::PresentedFramesSource> source_;
+    // How the source knows a window.
+    HandleOf handleOf_ = nullptr;
+    // The toolkit's name for the events the source listens to; empty when it reads its own.
+    QByteArray eventType_;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/MonotonicClock.h"
 #include "ui/AppSetup.h"
 #include "ui/Controls.h"
 #include "ui/HiEntry.h"
@@ -80,7 +81,7 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
 #else
       stampsOnClock_(!clock),
 #endif
-      clock_(clock ? std::move(clock) : GameTimer::Clock(MonotonicNanoseconds)),
+      clock_(clock ? std::move(clock) : GameTimer::Clock(platform::MonotonicNanoseconds)),
       gameTimer_(nullptr, clock_),
       rules_(times.Table(), random) {
     setObjectName(QStringLiteral("ZaprWin"));

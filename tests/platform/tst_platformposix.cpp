@@ -9,9 +9,11 @@
 
 #include <iconv.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "core/sysinfo/SysInfo.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -111,6 +113,7 @@ private slots:
     void shellOpenHandsTheDocumentOverAsOneArgument();
     void shellOpenReportsAMissingOpener();
     void programFolderIsTheExecutablesFolder();
+    void clockIsTheOneTheWindowSystemStampsWith();
     void registryNamesTheDesktopToolInAFixedOrder_data();
     void registryNamesTheDesktopToolInAFixedOrder();
     void showSystemInfoStartsTheDesktopTool();
@@ -305,6 +308,21 @@ void TestPlatformPosix::shellOpenReportsAMissingOpener() {
 void TestPlatformPosix::programFolderIsTheExecutablesFolder() {
     QCOMPARE(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder())),
              QCoreApplication::applicationDirPath());
+}
+
+// X servers and Wayland compositors stamp frames and input on CLOCK_MONOTONIC: the game's clock
+// must be that clock, not a count from the program's start.
+void TestPlatformPosix::clockIsTheOneTheWindowSystemStampsWith() {
+    const auto read = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    };
+    const std::int64_t before = read();
+    const std::int64_t ours = platform::MonotonicNanoseconds();
+    const std::int64_t after = read();
+    QVERIFY(before <= ours);
+    QVERIFY(ours <= after);
 }
 
 void TestPlatformPosix::registryNamesTheDesktopToolInAFixedOrder_data() {

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "platform/MonotonicClock.h"
 #include "ui/GameTimer.h"
 
 namespace {
@@ -106,13 +107,13 @@ private slots:
             }
         });
         timer.SetInterval(10);
-        const std::int64_t startBefore = MonotonicNanoseconds();
+        const std::int64_t startBefore = platform::MonotonicNanoseconds();
         timer.SetEnabled(true);
-        const std::int64_t startAfter = MonotonicNanoseconds();
+        const std::int64_t startAfter = platform::MonotonicNanoseconds();
         QTest::qWait(400);
-        const std::int64_t endBefore = MonotonicNanoseconds();
+        const std::int64_t endBefore = platform::MonotonicNanoseconds();
         timer.CatchUp();
-        const std::int64_t endAfter = MonotonicNanoseconds();
+        const std::int64_t endAfter = platform::MonotonicNanoseconds();
         timer.SetEnabled(false);
         QVERIFY(fired >= (endBefore - startAfter) / (10 * kMs));
         QVERIFY(fired <= (endAfter - startBefore) / (10 * kMs));

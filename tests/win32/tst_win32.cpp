@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/sysinfo/SysInfo.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -317,6 +318,19 @@ TEST(ProgramFolder, HoldsThisProgramAndHasNoTrailingSeparator) {
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '\\');
     EXPECT_TRUE(platform::FindOrdinaryFile(folder + "\\tst_win32.exe")) << folder;
+}
+
+// Windows stamps input messages with its tick count (GetMessageTime), milliseconds since it
+// started: the game's clock must count on the same time line, not from the program's start. The
+// performance counter's long uptimes must not overflow on the way to nanoseconds either.
+TEST(MonotonicClock, RunsWithTheTickCountThatStampsMessages) {
+    const auto before = static_cast<std::int64_t>(GetTickCount64());
+    const std::int64_t oursMs = platform::MonotonicNanoseconds() / 1'000'000;
+    const auto after = static_cast<std::int64_t>(GetTickCount64());
+    // The tick count moves in steps of up to 16 ms.
+    constexpr std::int64_t kSlackMs = 50;
+    EXPECT_GE(oursMs, before - kSlackMs);
+    EXPECT_LE(oursMs, after + kSlackMs);
 }
 
 class CodePage : public testing::Test {

@@ -224,7 +224,8 @@ WaylandFrames::~WaylandFrames() {
     wl_event_queue_destroy(queue_);
 }
 
-void WaylandFrames::WatchNextCommit(wl_surface* surface) {
+void WaylandFrames::WatchNextUpdate(const NativeWindow& window, const PixelArea& /*area*/) {
+    wl_surface* surface = window.surface;
     if (!reader_.joinable() || surface == nullptr) {
         return;
     }
@@ -269,6 +270,13 @@ std::vector<FrameFate> WaylandFrames::Fates() {
         fates.push_back(watch->fate);
     }
     return fates;
+}
+
+std::optional<FrameOnScreen> WaylandFrames::FirstOnScreen() {
+    if (const std::optional<std::int64_t> presented = FirstPresented(Fates())) {
+        return PresentedAt{*presented};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> WaylandFrames::InputNs(std::uint32_t eventMs, std::int64_t maxAgeNs) {

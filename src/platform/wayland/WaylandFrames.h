@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/PresentationTime.h"
+#include "platform/PresentedFramesSource.h"
 
 struct wl_callback;
 struct wl_display;
@@ -31,26 +32,28 @@ struct zwp_input_timestamps_v1;
 
 namespace platform {
 
-class WaylandFrames {
+class WaylandFrames final : public PresentedFramesSource {
 public:
     // Binds what the compositor offers; blocks for two round trips to it.
     explicit WaylandFrames(wl_display* display);
-    ~WaylandFrames();
+    ~WaylandFrames() override;
     WaylandFrames(const WaylandFrames&) = delete;
     WaylandFrames& operator=(const WaylandFrames&) = delete;
 
     bool OffersPresentation() const { return presentation_ != nullptr; }
 
-    // Asks for the fate of the surface's next commit, and from the first call after Forget,
-    // for the compositor's fine stamps of key and button events.
-    void WatchNextCommit(wl_surface* surface);
+    // Asks for the fate of the next commit of the window's surface (the whole commit, whatever
+    // the area), and from the first call after Forget, for the compositor's fine stamps of key
+    // and button events.
+    void WatchNextUpdate(const NativeWindow& window, const PixelArea& area) override;
     // Drops every watched commit and stops taking input stamps.
-    void Forget();
+    void Forget() override;
     // The fates of the commits watched since Forget, in commit order, with what has arrived.
     std::vector<FrameFate> Fates();
-    // The moment of the input event the toolkit stamped eventMs, on the monotonic clock, from
-    // the compositor's fine stamp; nullopt when there is none or it is implausible.
-    std::optional<std::int64_t> InputNs(std::uint32_t eventMs, std::int64_t maxAgeNs);
+    // When the first of those commits that reached the screen was presented.
+    std::optional<FrameOnScreen> FirstOnScreen() override;
+    // From the compositor's fine stamp of the event.
+    std::optional<std::int64_t> InputNs(std::uint32_t eventMs, std::int64_t maxAgeNs) override;
 
 private:
     struct Watch {
