@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,11 +30,11 @@
 #include "core/game/RandomSource.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
-#include "ui/AppSetup.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/HistoryWording.h"
-#include "ui/StatsWin.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/main/ZaprWin.h"
+#include "ui/shell/AppSetup.h"
+#include "ui/statistics/HistoryWording.h"
+#include "ui/statistics/StatsWin.h"
 
 namespace {
 

@@ -45,9 +45,9 @@
 
 #include "core/besttimes/BestTimesService.h"
 #include "platform/MonotonicClock.h"
-#include "ui/AppSetup.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/main/ZaprWin.h"
+#include "ui/shell/AppSetup.h"
 
 namespace {
 

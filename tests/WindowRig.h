@@ -11,7 +11,7 @@
 
 #include "FindChild.h"
 #include "GameFakes.h"
-#include "ui/ZaprWin.h"
+#include "ui/main/ZaprWin.h"
 
 class WindowRig {
 protected:

@@ -13,7 +13,7 @@
 
 #include "Processes.h"
 #include "StoredTimes.h"
-#include "ui/Layout.h"
+#include "ui/shell/Layout.h"
 
 namespace fs = std::filesystem;
 

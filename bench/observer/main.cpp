@@ -32,7 +32,7 @@
 // Exit status: 0 every goal met, 1 a goal missed, 2 bad use or no display, 3 stopped by a
 // signal, 4 a row in which not one round could be played.
 //
-// Where it looks and clicks comes from the program's own layout (src/ui/Layout.h), and the
+// Where it looks and clicks comes from the program's own layout (src/ui/shell/Layout.h), and the
 // best-times file is read with the program's own decoder, so neither can drift from the game.
 // Only that reading links the program's core and Qt, between rounds; what times is plain Xlib.
 #include <signal.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Version.h"
-#include "ui/Translations.h"
+#include "ui/shell/Translations.h"
 
 namespace {
 

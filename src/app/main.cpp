@@ -15,14 +15,14 @@
 #include "app/CommandLine.h"
 #include "core/besttimes/BestTimesService.h"
 #include "core/history/PendingGames.h"
-#include "ui/AppSetup.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/FailureWording.h"
-#include "ui/HeldMessages.h"
-#include "ui/HistoryTeller.h"
-#include "ui/QuitOnSignals.h"
-#include "ui/Translations.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/main/ZaprWin.h"
+#include "ui/shell/AppSetup.h"
+#include "ui/shell/FailureWording.h"
+#include "ui/shell/HeldMessages.h"
+#include "ui/shell/QuitOnSignals.h"
+#include "ui/shell/Translations.h"
+#include "ui/statistics/HistoryTeller.h"
 
 namespace {
 

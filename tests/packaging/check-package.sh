@@ -33,9 +33,9 @@ sed -n '/^Permission/,$p' "$source/LICENSE" | cmp -s - "$scratch/licence" ||
     fail "packaging/copyright and LICENSE differ"
 
 # The manual page and the metainfo give the address that the About dialog's link opens.
-host=$(sed -n 's/.*kHomePageHost\[\] = "\(.*\)";/\1/p' "$source/src/ui/ZaprAboutW.h")
+host=$(sed -n 's/.*kHomePageHost\[\] = "\(.*\)";/\1/p' "$source/src/ui/help/ZaprAboutW.h")
 home_page="http://$host/index.html?zapr"
-[ -n "$host" ] || fail "no home-page host in src/ui/ZaprAboutW.h"
+[ -n "$host" ] || fail "no home-page host in src/ui/help/ZaprAboutW.h"
 grep -qF "<url type=\"homepage\">$home_page</url>" "$build/packaging/$appid.metainfo.xml" ||
     fail "the metainfo does not give the home page $home_page"
 

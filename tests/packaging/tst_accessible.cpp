@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "WindowRig.h"
-#include "ui/HiEntry.h"
-#include "ui/HiTable.h"
-#include "ui/HowTo.h"
-#include "ui/ZaprAboutW.h"
+#include "ui/besttimes/HiEntry.h"
+#include "ui/besttimes/HiTable.h"
+#include "ui/help/HowTo.h"
+#include "ui/help/ZaprAboutW.h"
 
 namespace {
 

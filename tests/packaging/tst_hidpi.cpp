@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "GameFakes.h"
-#include "ui/ImageStore.h"
-#include "ui/TargetLettering.h"
-#include "ui/ZaprWin.h"
+#include "ui/main/ImageStore.h"
+#include "ui/main/TargetLettering.h"
+#include "ui/main/ZaprWin.h"
 
 namespace {
 

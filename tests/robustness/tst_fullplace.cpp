@@ -21,11 +21,11 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/HiEntry.h"
-#include "ui/HiTable.h"
-#include "ui/Messages.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/besttimes/HiEntry.h"
+#include "ui/besttimes/HiTable.h"
+#include "ui/main/ZaprWin.h"
+#include "ui/shell/Messages.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
 #include "core/game/Reaction.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/HiEntry.h"
-#include "ui/HiTable.h"
-#include "ui/ImageStore.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/besttimes/HiEntry.h"
+#include "ui/besttimes/HiTable.h"
+#include "ui/main/ImageStore.h"
+#include "ui/main/ZaprWin.h"
 
 namespace {
 

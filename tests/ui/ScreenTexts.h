@@ -28,9 +28,9 @@
 
 #include <optional>
 
-#include "ui/AppSetup.h"
-#include "ui/StatsChart.h"
-#include "ui/Translations.h"
+#include "ui/shell/AppSetup.h"
+#include "ui/shell/Translations.h"
+#include "ui/statistics/StatsChart.h"
 
 inline QString TestLanguage() {
     return qEnvironmentVariable("ZAPRION_TEST_LANGUAGE");

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/shared/FileSafety.h"
-#include "ui/BestTimesTeller.h"
+#include "ui/besttimes/BestTimesTeller.h"
 
 namespace {
 

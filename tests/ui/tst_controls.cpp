@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QTest>
 
-#include "ui/Controls.h"
+#include "ui/shell/Controls.h"
 
 class TestControls : public QObject {
     Q_OBJECT

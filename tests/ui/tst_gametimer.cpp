@@ -3,7 +3,7 @@
 #include <QThread>
 
 #include "platform/MonotonicClock.h"
-#include "ui/GameTimer.h"
+#include "ui/main/GameTimer.h"
 
 namespace {
 constexpr std::int64_t kMs = 1'000'000;

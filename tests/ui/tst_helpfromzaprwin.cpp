@@ -5,7 +5,7 @@
 
 #include "ModalScript.h"
 #include "WindowRig.h"
-#include "ui/WindowPlacement.h"
+#include "ui/shell/WindowPlacement.h"
 
 class TestHelpFromZaprWin : public QObject, WindowRig {
     Q_OBJECT

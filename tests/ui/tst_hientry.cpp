@@ -9,7 +9,7 @@
 #include "DialogFakes.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesFile.h"
-#include "ui/HiEntry.h"
+#include "ui/besttimes/HiEntry.h"
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "core/shared/FileSafety.h"
-#include "ui/HistoryTeller.h"
-#include "ui/HistoryWording.h"
+#include "ui/statistics/HistoryTeller.h"
+#include "ui/statistics/HistoryWording.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "DialogFakes.h"
 #include "ModalScript.h"
-#include "ui/HiTable.h"
-#include "ui/SpokenRow.h"
+#include "ui/besttimes/HiTable.h"
+#include "ui/besttimes/SpokenRow.h"
 
 class TestHiTable : public QObject {
     Q_OBJECT

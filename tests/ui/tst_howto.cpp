@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ModalScript.h"
-#include "ui/HowTo.h"
+#include "ui/help/HowTo.h"
 
 namespace {
 

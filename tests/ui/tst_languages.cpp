@@ -15,17 +15,17 @@
 // After the widgets it drives.
 #include "ModalScript.h"
 #include "core/history/HistoryStore.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/HiEntry.h"
-#include "ui/HiTable.h"
-#include "ui/HistoryWording.h"
-#include "ui/HowTo.h"
-#include "ui/Messages.h"
-#include "ui/StatsWin.h"
-#include "ui/TextFitting.h"
-#include "ui/TimeDisplay.h"
-#include "ui/ZaprAboutW.h"
-#include "ui/ZaprWin.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/besttimes/HiEntry.h"
+#include "ui/besttimes/HiTable.h"
+#include "ui/help/HowTo.h"
+#include "ui/help/ZaprAboutW.h"
+#include "ui/main/TimeDisplay.h"
+#include "ui/main/ZaprWin.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/TextFitting.h"
+#include "ui/statistics/HistoryWording.h"
+#include "ui/statistics/StatsWin.h"
 
 namespace {
 

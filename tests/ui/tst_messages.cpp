@@ -10,7 +10,7 @@
 #include "ModalScript.h"
 #include "UnderWine.h"
 
-#include "ui/Messages.h"
+#include "ui/shell/Messages.h"
 
 class TestMessages : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "GameFakes.h"
-#include "ui/ZaprWin.h"
+#include "ui/main/ZaprWin.h"
 
 namespace {
 constexpr std::int64_t kMs = 1'000'000;

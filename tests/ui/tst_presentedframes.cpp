@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/MonotonicClock.h"
-#include "ui/PresentedFrames.h"
+#include "ui/main/PresentedFrames.h"
 
 using platform::DrawnAt;
 using platform::FrameOnScreen;

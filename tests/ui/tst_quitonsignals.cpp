@@ -19,8 +19,8 @@
 #include "WindowRig.h"
 #include "core/besttimes/BestTimesCodec.h"
 #include "core/besttimes/BestTimesService.h"
-#include "ui/BestTimesTeller.h"
-#include "ui/QuitOnSignals.h"
+#include "ui/besttimes/BestTimesTeller.h"
+#include "ui/shell/QuitOnSignals.h"
 
 // Every dialog shown, however briefly.
 class ShownDialogs : public QObject {

@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QTest>
 
-#include "ui/HistogramChart.h"
-#include "ui/TrendChart.h"
-#include "ui/WeeksChart.h"
+#include "ui/statistics/HistogramChart.h"
+#include "ui/statistics/TrendChart.h"
+#include "ui/statistics/WeeksChart.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 // After the widgets it drives.
 #include "ModalScript.h"
 #include "WindowRig.h"
-#include "ui/AppSetup.h"
-#include "ui/WindowPlacement.h"
+#include "ui/shell/AppSetup.h"
+#include "ui/shell/WindowPlacement.h"
 
 namespace {
 

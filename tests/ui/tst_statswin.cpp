@@ -20,8 +20,8 @@
 #include "ModalScript.h"
 #include "core/history/HistoryCsv.h"
 #include "core/history/HistoryRecorder.h"
-#include "ui/StatsChart.h"
-#include "ui/StatsWin.h"
+#include "ui/statistics/StatsChart.h"
+#include "ui/statistics/StatsWin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/TimeDisplay.h"
+#include "ui/main/TimeDisplay.h"
 
 namespace {
 

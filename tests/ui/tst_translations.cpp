@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "ui/Translations.h"
+#include "ui/shell/Translations.h"
 
 namespace {
 

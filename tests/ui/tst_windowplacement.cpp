@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/Controls.h"
-#include "ui/WindowPlacement.h"
+#include "ui/shell/Controls.h"
+#include "ui/shell/WindowPlacement.h"
 
 class TestWindowPlacement : public QObject {
     Q_OBJECT

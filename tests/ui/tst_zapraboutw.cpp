@@ -9,7 +9,7 @@
 #include "FindChild.h"
 
 #include "ModalScript.h"
-#include "ui/ZaprAboutW.h"
+#include "ui/help/ZaprAboutW.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ModalScript.h"
 #include "UnderWine.h"
 #include "WindowRig.h"
-#include "ui/ImageStore.h"
+#include "ui/main/ImageStore.h"
 
 namespace {
 

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// Artwork drawn from its SVG sources, at exactly the size and density asked for.
+#include "ui/main/ImageStore.h"
+
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString SourcePath(const QString& name) {
+    return QStringLiteral(":/art/%1.svg").arg(name);
+}
+
+// The drawing at exactly `pixels` device pixels, at a density of 1.
+QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), pixels));
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(const QStringList& paths) {
+        for (const QString& path : paths) {
+            // Parsed once and kept, shared with the icon's copies: it is drawn from again at
+            // every size and density asked for.
+            auto renderer = std::make_shared<QSvgRenderer>(path);
+            const QSize size = renderer->defaultSize();
+            sources_.push_back({size, std::move(renderer)});
+        }
+        std::sort(sources_.begin(), sources_.end(),
+                  [](const Source& a, const Source& b) { return a.size.width() < b.size.width(); });
+    }
+
+    QIconEngine* clone() const override { return new SvgIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ZaprionSvg"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return SourceFor(size).size.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` is in device pixels already.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        const Source& source = SourceFor(size / scale);
+        // The source's own size at this density, as QIcon rounds it, unless asked for another.
+        const QSize exact = source.size * scale;
+        const QSize pixels = size == exact ? exact : source.size.scaled(size, Qt::KeepAspectRatio);
+        const auto key = std::make_pair(pixels.width() * 100000 + pixels.height(), scale);
+        auto found = drawn_.find(key);
+        if (found == drawn_.end()) {
+            QPixmap drawn = Draw(*source.renderer, pixels);
+            drawn.setDevicePixelRatio(scale);
+            found = drawn_.emplace(key, drawn).first;
+        }
+        return found->second;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatioF();
+        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const Source& source : sources_) {
+            sizes.append(source.size);
+        }
+        return sizes;
+    }
+
+private:
+    struct Source {
+        QSize size;
+        std::shared_ptr<QSvgRenderer> renderer;
+    };
+
+    const Source& SourceFor(const QSize& size) const {
+        for (const Source& source : sources_) {
+            if (source.size.width() >= size.width() && source.size.height() >= size.height()) {
+                return source;
+            }
+        }
+        return sources_.back();
+    }
+
+    std::vector<Source> sources_;
+    std::map<std::pair<int, qreal>, QPixmap> drawn_;
+};
+
+}  // namespace
+
+QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
+    QSvgRenderer renderer(SourcePath(name));
+    QPixmap pixmap = Draw(renderer, size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon ArtIcon(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names) {
+        paths << SourcePath(name);
+    }
+    return QIcon(new SvgIconEngine(paths));
+}
+
+QIcon AppIcon() {
+    return QIcon(SourcePath(QStringLiteral("zaprion")));
+}

@@ -1,0 +1,565 @@
+// SPDX-License-Identifier: MIT
+#include "ui/statistics/StatsWin.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/history/HistoryCsv.h"
+#include "ui/shell/AppSetup.h"
+#include "ui/shell/Controls.h"
+#include "ui/shell/FailureWording.h"
+#include "ui/shell/Messages.h"
+#include "ui/shell/WindowPlacement.h"
+#include "ui/statistics/CsvExportDialog.h"
+#include "ui/statistics/HistogramChart.h"
+#include "ui/statistics/HistoryWording.h"
+#include "ui/statistics/RecentGamesModel.h"
+#include "ui/statistics/TrendChart.h"
+#include "ui/statistics/WeeksChart.h"
+
+namespace {
+
+// The width of a command button in the other dialogs, in twips.
+constexpr int kButtonWidth = 1455;
+constexpr int kButtonHeight = 375;
+// Rows of the recent games the table shows at the least, below its header.
+constexpr int kFewestRows = 3;
+
+// A figure that needs more games than there are reads "none".
+QString NoneText() {
+    //: A figure that needs more games than there are, e.g. "Median: none".
+    return StatsWin::tr("none");
+}
+
+QString FigureText(const std::optional<double>& ticks) {
+    return ticks ? TimeText(*ticks) : NoneText();
+}
+
+// A time figure in the unit it was counted in: milliseconds as measured, or the hundredths
+// the game showed.
+QString UnitText(const std::optional<double>& value, TimeUnit unit) {
+    if (!value) {
+        return NoneText();
+    }
+    if (unit == TimeUnit::Hundredths) {
+        return TimeText(*value);
+    }
+    //: A time in milliseconds, e.g. "254.3 ms".
+    return StatsWin::tr("%1 ms").arg(QLocale().toString(*value, 'f', 1));
+}
+
+QString AverageText(const std::optional<AverageFigure>& average, bool withDate) {
+    if (!average) {
+        return NoneText();
+    }
+    if (average->foul) {
+        //: An average of 5 or 12 games that holds two fouls or more counts as a foul.
+        return StatsWin::tr("foul (two fouls among them)");
+    }
+    if (!withDate) {
+        return TimeText(average->ticks);
+    }
+    //: A best average and when it was set, e.g. "0:00.24 (12/03/2026 21:14)".
+    return StatsWin::tr("%1 (%2)").arg(
+        TimeText(average->ticks),
+        QLocale().toString(QDateTime::fromMSecsSinceEpoch(average->setUtcMs),
+                           QLocale::ShortFormat));
+}
+
+QString TooFewText() {
+    //: In place of a median when one input or part of the day has too few timed games.
+    return StatsWin::tr("too few");
+}
+
+QString DefaultSavePath(QWidget* parent, const QString& suggested) {
+    //: The file dialog's title, and its choice of file types.
+    return QFileDialog::getSaveFileName(parent, StatsWin::tr("Export CSV"), suggested,
+                                        StatsWin::tr("CSV files (*.csv);;All files (*)"));
+}
+
+}  // namespace
+
+StatsWin::Services::Read StatsWin::ReadThrough(HistoryRecorder& recorder) {
+    return [&recorder](const QDateTime& now, Services::Arrive arrive) {
+        recorder.Read([now, arrive = std::move(arrive)](HistoryStore& worker) {
+            return HistoryRecorder::Answer(
+                [arrive, snapshot = worker.Snapshot(now)] { arrive(snapshot); });
+        });
+    };
+}
+
+StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      store_(store),
+      services_(std::move(services)) {
+    if (!services_.chooseSavePath) {
+        services_.chooseSavePath = DefaultSavePath;
+    }
+    if (!services_.now) {
+        services_.now = [] { return QDateTime::currentDateTime(); };
+    }
+    setObjectName(QStringLiteral("StatsWin"));
+    setWindowTitle(tr("Statistics"));
+
+    // The figures, charts and table scroll only where the screen is too small for them.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("StatScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    // Tab moves between the table and the buttons, never onto the frame around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget(scroll_);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* figures = new QGroupBox(tr("Figures"), body);
+    figures->setObjectName(QStringLiteral("StatFigures"));
+    auto* grid = new QGridLayout(figures);
+    grid->setHorizontalSpacing(12);
+    // Wide enough for the longest value, so the window keeps its size as the figures change.
+    const QLocale locale;
+    // The longest of them: a foul share, a best average with when it was set, or a foul.
+    const AverageFigure bestSample{
+        false, 5999, QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()};
+    const int valueWidth =
+        std::max({fontMetrics().horizontalAdvance(
+                      tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
+                  fontMetrics().horizontalAdvance(AverageText(bestSample, true)),
+                  fontMetrics().horizontalAdvance(AverageText(AverageFigure{true, 0, 0}, false))}) +
+        fontMetrics().averageCharWidth();
+    auto figure = [&](const char* name, const QString& caption, int row, int column) {
+        //: A figure's caption before its value: "Fouls:". Some languages put a space before
+        //: the colon.
+        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), figures);
+        auto* value = new QLabel(figures);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setTextFormat(Qt::PlainText);
+        value->setAccessibleName(caption);
+        value->setMinimumWidth(valueWidth);
+        title->setBuddy(value);
+        grid->addWidget(title, row, column * 2);
+        grid->addWidget(value, row, column * 2 + 1);
+        return value;
+    };
+    played_ = figure("StatPlayed", tr("Games played"), 0, 0);
+    //: How many games ended in a foul (a click before the light turned green).
+    fouls_ = figure("StatFouls", tr("Fouls"), 1, 0);
+    lastFive_ = figure("StatLastFive", tr("Average of the last 5"), 2, 0);
+    today_ = figure("StatToday", tr("Today's average"), 3, 0);
+    //: The best (fastest) time of all games in the history.
+    best_ = figure("StatBest", tr("Best"), 0, 1);
+    //: The arithmetic mean of the stopped times.
+    mean_ = figure("StatMean", tr("Mean"), 1, 1);
+    median_ = figure("StatMedian", tr("Median"), 2, 1);
+    deviation_ = figure("StatDeviation", tr("Standard deviation"), 3, 1);
+    //: The last 5 games with the best and the worst left out, the rest averaged.
+    average5_ = figure("StatAverage5", tr("Average of 5"), 4, 0);
+    average12_ = figure("StatAverage12", tr("Average of 12"), 5, 0);
+    best5_ = figure("StatBest5", tr("Best average of 5"), 4, 1);
+    best12_ = figure("StatBest12", tr("Best average of 12"), 5, 1);
+    //: The 10th percentile: the time that 9 in 10 timed games were slower than.
+    fast10_ = figure("StatFast10", tr("9 in 10 games slower than"), 6, 0);
+    //: The 90th percentile: the time that 9 in 10 timed games were faster than.
+    slow10_ = figure("StatSlow10", tr("9 in 10 games faster than"), 7, 0);
+    //: The mean of the slowest 1 % of the timed games.
+    slowest_ = figure("StatSlowest", tr("Slowest 1 % on average"), 6, 1);
+    average5_->setToolTip(
+        tr("Your last 5 games with the best and the worst left out, the rest "
+           "averaged. A foul counts as the worst; two fouls make the average "
+           "a foul."));
+    average12_->setToolTip(
+        tr("Your last 12 games with the best and the worst left out, the rest "
+           "averaged. A foul counts as the worst; two fouls make the average "
+           "a foul."));
+    unit_ = new QLabel(figures);
+    unit_->setObjectName(QStringLiteral("StatUnit"));
+    unit_->setWordWrap(true);
+    unit_->setTextFormat(Qt::PlainText);
+    grid->addWidget(unit_, 8, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    //: A box comparing the mouse with the keys and the times of day.
+    auto* groups = new QGroupBox(tr("Mouse or keys, morning or night"), body);
+    groups->setObjectName(QStringLiteral("StatGroups"));
+    auto* groupGrid = new QGridLayout(groups);
+    groupGrid->setHorizontalSpacing(12);
+    const QString inputNames[] = {tr("Mouse"), tr("Space key"), tr("Enter key")};
+    const QString partNames[] = {tr("Night (0–6 h)"), tr("Morning (6–12 h)"),
+                                 tr("Afternoon (12–18 h)"), tr("Evening (18–24 h)")};
+    // Each input, then each part of the day, one to a row: its timed games, median and best
+    // in columns under one heading each. One above the other, the box stays as narrow as the
+    // figures above it in every language.
+    //: Column headings over each input's and each part of the day's figures.
+    const QString headings[] = {tr("Timed games"), tr("Median"), tr("Best")};
+    for (int column = 0; column < 3; ++column) {
+        auto* heading = new QLabel(headings[column], groups);
+        heading->setAlignment(Qt::AlignRight);
+        groupGrid->addWidget(heading, 0, 1 + column);
+    }
+    // Wide enough for any value before the figures arrive, so that nothing is squeezed then.
+    const int cellWidth =
+        std::max({fontMetrics().horizontalAdvance(UnitText(8888.8, TimeUnit::Milliseconds)),
+                  fontMetrics().horizontalAdvance(TimeText(5999)),
+                  fontMetrics().horizontalAdvance(TooFewText()),
+                  fontMetrics().horizontalAdvance(locale.toString(100000))});
+    auto group = [&](const QString& name, const QString& caption, int row) {
+        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
+        groupGrid->addWidget(title, row + 1, 0);
+        GroupRow cells;
+        QLabel** targets[] = {&cells.games, &cells.median, &cells.best};
+        const char* suffixes[] = {"Games", "Median", "Best"};
+        for (int column = 0; column < 3; ++column) {
+            auto* value = new QLabel(groups);
+            value->setObjectName(name + QLatin1String(suffixes[column]));
+            value->setTextFormat(Qt::PlainText);
+            value->setAlignment(Qt::AlignRight);
+            value->setMinimumWidth(cellWidth);
+            //: A screen reader's name for one cell: the input or part of the day, then the
+            //: column, e.g. "Mouse, Median".
+            value->setAccessibleName(tr("%1, %2").arg(caption, headings[column]));
+            groupGrid->addWidget(value, row + 1, 1 + column);
+            *targets[column] = value;
+        }
+        title->setBuddy(cells.games);
+        return cells;
+    };
+    for (int i = 0; i < kInputCount; ++i) {
+        groups_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i));
+    }
+    for (int i = 0; i < kDayPartCount; ++i) {
+        groups_.push_back(
+            group(QStringLiteral("StatPart%1").arg(i), partNames[i], kInputCount + i));
+    }
+    groupGrid->setColumnStretch(4, 1);
+    values_ = {played_,   fouls_,     best_,  mean_,   median_, deviation_, lastFive_, today_,
+               average5_, average12_, best5_, best12_, fast10_, slow10_,    slowest_};
+    for (const GroupRow& row : groups_) {
+        values_.insert(values_.end(), {row.games, row.median, row.best});
+    }
+
+    content_ = new QStackedWidget(body);
+    content_->setObjectName(QStringLiteral("StatContent"));
+    auto* history = new QWidget(content_);
+    auto* historyLayout = new QVBoxLayout(history);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    charts_ = new QStackedWidget(history);
+    auto* chartRow = new QWidget(charts_);
+    auto* chartLayout = new QHBoxLayout(chartRow);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    histogram_ = new HistogramChart(chartRow);
+    trend_ = new TrendChart(chartRow);
+    weeks_ = new WeeksChart(chartRow);
+    chartLayout->addWidget(histogram_);
+    chartLayout->addWidget(trend_);
+    chartLayout->addWidget(weeks_);
+    chartsNote_ = new QLabel(charts_);
+    chartsNote_->setObjectName(QStringLiteral("StatChartsNote"));
+    chartsNote_->setAlignment(Qt::AlignCenter);
+    chartsNote_->setWordWrap(true);
+    charts_->addWidget(chartRow);
+    charts_->addWidget(chartsNote_);
+    historyLayout->addWidget(charts_, 3);
+
+    games_ = new RecentGamesModel(store_, this);
+    table_ = new QTableView(history);
+    table_->setObjectName(QStringLiteral("StatTable"));
+    table_->setAccessibleName(tr("Recent games"));
+    table_->setModel(games_);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(RecentGamesModel::Finished, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    const int rowHeight = fontMetrics().height() + 6;
+    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table_->setMinimumHeight(header->sizeHint().height() + rowHeight * kFewestRows +
+                             2 * table_->frameWidth());
+    historyLayout->addWidget(table_, 2);
+
+    note_ = new QLabel(content_);
+    note_->setObjectName(QStringLiteral("StatNote"));
+    note_->setAlignment(Qt::AlignCenter);
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    content_->addWidget(history);
+    content_->addWidget(note_);
+    bodyLayout->addWidget(figures);
+    bodyLayout->addWidget(groups);
+    bodyLayout->addWidget(content_, 1);
+    scroll_->setWidget(body);
+
+    // Built in tab order, as the other dialogs are: the table, then the buttons.
+    exportButton_ = MakeCommandButton(this, "CmdExport", tr("Export CSV..."), 0, 0, kButtonWidth,
+                                      kButtonHeight);
+    clearButton_ = MakeCommandButton(this, "CmdClear", tr("Clear History..."), 0, 0, kButtonWidth,
+                                     kButtonHeight);
+    okButton_ =
+        //: Closes the dialog. Written "O.K" on purpose; use the usual word for OK.
+        MakeCommandButton(this, "CmdOK", tr("O.K"), 0, 0, kButtonWidth, kButtonHeight);
+    for (QPushButton* button : {exportButton_, clearButton_, okButton_}) {
+        button->setMinimumSize(button->size().expandedTo(button->sizeHint()));
+    }
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(exportButton_);
+    buttons_->addWidget(clearButton_);
+    buttons_->addStretch(1);
+    buttons_->addWidget(okButton_);
+    setTabOrder(table_, exportButton_);
+    setTabOrder(exportButton_, clearButton_);
+    setTabOrder(clearButton_, okButton_);
+    connect(exportButton_, &QPushButton::clicked, this, &StatsWin::ExportCsv);
+    connect(clearButton_, &QPushButton::clicked, this, &StatsWin::ClearHistoryIfConfirmed);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Why games are not being recorded, when the history is read but not written.
+    readOnly_ = new QLabel(this);
+    readOnly_->setObjectName(QStringLiteral("StatReadOnly"));
+    readOnly_->setWordWrap(true);
+    readOnly_->setTextFormat(Qt::PlainText);
+    if (store_.ReadOnly()) {
+        readOnly_->setText(ReadOnlyNotice(*store_.ReadOnly()));
+    }
+    readOnly_->setVisible(store_.ReadOnly().has_value());
+
+    // How many rows of the history this version cannot show, when there are any.
+    leftOut_ = new QLabel(this);
+    leftOut_->setObjectName(QStringLiteral("StatLeftOut"));
+    leftOut_->setWordWrap(true);
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(leftOut_);
+    layout->addWidget(readOnly_);
+    layout->addLayout(buttons_);
+
+    Refresh();
+    FitToScreen();
+    okButton_->setFocus();
+}
+
+void StatsWin::FitToScreen() {
+    const QWidget* mainWindow = parentWidget();
+    const QRect area =
+        AvailableAreaAt(mainWindow != nullptr ? mainWindow->frameGeometry().center() : QPoint());
+    // The window manager's frame is known only once the window is on the screen; the main
+    // window's is the best estimate.
+    const QSize frame = mainWindow != nullptr
+                            ? mainWindow->frameGeometry().size() - mainWindow->geometry().size()
+                            : QSize(0, 0);
+    const QSize room = area.size() - frame;
+    const QMargins margins = layout()->contentsMargins();
+    const int below = layout()->spacing() + buttons_->sizeHint().height();
+    // The window around a body of the given size, never narrower than its buttons.
+    auto around = [&](QSize body) {
+        return QSize(std::max(body.width(), buttons_->minimumSize().width()) + margins.left() +
+                         margins.right(),
+                     body.height() + below + margins.top() + margins.bottom());
+    };
+    const QWidget* body = scroll_->widget();
+    // Smaller than the body's own minimum, the body scrolls and the buttons stay whole.
+    const QSize smallest = around(QSize(0, fontMetrics().height() * 4));
+    setMinimumSize(around(body->minimumSizeHint()).boundedTo(room).expandedTo(smallest));
+    resize(around(body->sizeHint()).boundedTo(room).expandedTo(minimumSize()));
+}
+
+StatsWin::~StatsWin() = default;
+
+void StatsWin::ShowNote(const QString& text) {
+    note_->setText(text);
+    content_->setCurrentWidget(note_);
+}
+
+void StatsWin::ShowLoading() {
+    for (QLabel* value : values_) {
+        value->clear();
+        value->setAccessibleDescription(QString());
+    }
+    unit_->clear();
+    exportButton_->setEnabled(false);
+    clearButton_->setEnabled(false);
+    //: Shown while the figures are worked out; large histories take a moment.
+    const QString loading = tr("Counting your games...");
+    ShowNote(loading);
+    // A screen reader reads the window's description with its title.
+    setAccessibleDescription(loading);
+}
+
+void StatsWin::Refresh() {
+    const QDateTime now = services_.now();
+    const quint64 request = ++request_;
+    ShowLoading();
+    // The answer may come after the window has gone: the guard then drops it.
+    Services::Arrive arrive = [window = QPointer<StatsWin>(this), request,
+                               now](const Result<HistoryAggregates>& snapshot) {
+        if (window) {
+            window->ShowFigures(request, now, snapshot);
+        }
+    };
+    if (services_.read) {
+        services_.read(now, std::move(arrive));
+    } else {
+        arrive(store_.Snapshot(now));
+    }
+}
+
+void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
+                           const Result<HistoryAggregates>& snapshot) {
+    if (request != request_) {
+        return;
+    }
+    setAccessibleDescription(QString());
+    const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
+
+    const QLocale locale;
+    gamesPlayed_ = static_cast<int>(std::min<qint64>(figures.games, INT_MAX));
+    played_->setText(locale.toString(figures.games));
+    //: The number of fouls and their share of all games in per cent, e.g. "3 (12.5 %)".
+    fouls_->setText(figures.foulShare
+                        ? tr("%1 (%2 %)")
+                              .arg(locale.toString(figures.fouls),
+                                   locale.toString(*figures.foulShare * 100.0, 'f', 1))
+                        : locale.toString(figures.fouls));
+    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best)) : NoneText());
+    mean_->setText(UnitText(figures.mean, figures.unit));
+    median_->setText(UnitText(figures.median, figures.unit));
+    deviation_->setText(UnitText(figures.deviation, figures.unit));
+    fast10_->setText(UnitText(figures.spread.p10, figures.unit));
+    slow10_->setText(UnitText(figures.spread.p90, figures.unit));
+    slowest_->setText(UnitText(figures.spread.slowest, figures.unit));
+    average5_->setText(AverageText(figures.currentShort, false));
+    average12_->setText(AverageText(figures.currentLong, false));
+    best5_->setText(AverageText(figures.bestShort, true));
+    best12_->setText(AverageText(figures.bestLong, true));
+    std::vector<SpreadFigures> groups = figures.inputs;
+    groups.insert(groups.end(), figures.parts.begin(), figures.parts.end());
+    for (std::size_t i = 0; i < groups_.size() && i < groups.size(); ++i) {
+        const SpreadFigures& group = groups[i];
+        groups_[i].games->setText(locale.toString(group.stops));
+        //: In place of a median when one input or part of the day has too few timed games.
+        groups_[i].median->setText(
+            group.stops < kFewestInGroup ? tr("too few") : UnitText(group.median, group.unit));
+        groups_[i].best->setText(group.stops < kFewestInGroup ? QString()
+                                                              : UnitText(group.best, group.unit));
+    }
+    if (figures.stops > 0) {
+        unit_->setText(figures.unit == TimeUnit::Milliseconds
+                           ? tr("Times in milliseconds, measured from the green light to your "
+                                "press. Averages of 5 and 12 in hundredths, as the game shows "
+                                "them.")
+                           : tr("Times in hundredths of a second, as the game showed them: "
+                                "games played before Zaprion kept milliseconds have no finer "
+                                "time."));
+    }
+    lastFive_->setText(FigureText(figures.recentAverage));
+    today_->setText(FigureText(figures.todayAverage));
+    // Named by its caption, a figure's value is what a screen reader reads after the name.
+    for (QLabel* value : values_) {
+        value->setAccessibleDescription(value->text());
+    }
+
+    if (figures.leftOut > 0) {
+        leftOut_->setText(LeftOutNotice(figures.leftOut));
+    }
+    leftOut_->setVisible(figures.leftOut > 0);
+
+    const bool any = snapshot && figures.games > 0;
+    exportButton_->setEnabled(any);
+    clearButton_->setEnabled(any && !store_.ReadOnly());
+    games_->Reload(now.timeZone());
+    if (!snapshot) {
+        ShowNote(tr("The game history could not be read from\n%1\n\n%2")
+                     .arg(QDir::toNativeSeparators(store_.Path()),
+                          FailureText(snapshot.Error(), FailedFile::History)));
+        return;
+    }
+    if (!any) {
+        ShowNote(tr("No games yet.\nThe games you play will be counted here."));
+        return;
+    }
+    content_->setCurrentIndex(0);
+    if (figures.stops == 0) {
+        chartsNote_->setText(tr("No stopped times yet: every game so far was a foul."));
+        charts_->setCurrentWidget(chartsNote_);
+        return;
+    }
+    charts_->setCurrentIndex(0);
+
+    histogram_->Show(HistogramOf(snapshot->stopTimes));
+    trend_->Show(snapshot->lastStops);
+    const std::vector<DayMedian> medians = DailyMedians(snapshot->days);
+    weeks_->setVisible(!medians.empty());
+    if (!medians.empty()) {
+        weeks_->Show(medians);
+    }
+}
+
+void StatsWin::ExportCsv() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("zaprion-history-%1.csv")
+            .arg(services_.now().date().toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path = services_.chooseSavePath(this, suggested);
+    if (path.isEmpty()) {
+        return;
+    }
+    CsvExportDialog exporting(QFileInfo(store_.Path()).absolutePath(), path, this);
+    const Result<ExportEnd> exported = exporting.Run();
+    if (exported) {
+        return;
+    }
+    if (exported.Error().file == store_.Path()) {
+        ShowMessage(this, tr("The game history could not be read:\n%1")
+                              .arg(FailureText(exported.Error(), FailedFile::History)));
+        return;
+    }
+    ShowMessage(this, tr("The history could not be exported to\n%1\n\nReason: %2")
+                          .arg(QDir::toNativeSeparators(path),
+                               FailureText(exported.Error(), FailedFile::History)));
+}
+
+void StatsWin::ClearHistoryIfConfirmed() {
+    QMessageBox ask(QMessageBox::Question, QString::fromLatin1(kProgramTitle),
+                    tr("Delete the history of all %n games?\n\n"
+                       "The Hall of Fame stays as it is. This cannot be undone.",
+                       nullptr, gamesPlayed_),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("ClearAsk"));
+    ask.setDefaultButton(QMessageBox::No);
+    ask.setEscapeButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes) {
+        return;
+    }
+    if (const Result<void> cleared = store_.Clear(); !cleared) {
+        ShowMessage(this, tr("The game history could not be cleared:\n%1")
+                              .arg(FailureText(cleared.Error(), FailedFile::History)));
+    }
+    Refresh();
+}
