@@ -3,8 +3,10 @@
 // (open the reader, query, build, show, first paint; and as the main window opens it, on the
 // screen at once with its figures read on the recorder's thread) and what recording one game
 // costs the GUI thread; and the first opening in a freshly started program, with its recorder
-// still checking the file. Figures and goals are printed; nothing here is a pass or fail.
-// Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png] [--export]
+// still checking the file; and how long the window ever waits while another copy holds the
+// best-times lock and another connection the history. Figures and goals are printed; nothing here
+// is a pass or fail. Usage: zaprion_history_bench [--games N] [--rounds N] [--screenshot FILE.png]
+// [--export]
 //   --screenshot  shows the window over a few hundred plausible games and saves it as PNG.
 //   --export      exports N games (1,000,000 unless given) from the open window: how long the
 //                 GUI thread stalls and how much memory the export takes above the window's
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -182,6 +187,83 @@ int FirstOpeningChild(const QString& folder) {
     choice->trigger();
     std::printf("%f %f\n", shown, filled);
     return filled >= 0 ? 0 : 1;
+}
+
+// Another copy holds the best-times lock for 1.5 s and another connection the history's write
+// lock, while the window saves a new best time and records two games: the longest the window's
+// thread went without running its 10 ms timer and repainting the window, from the save until
+// its answer.
+std::pair<double, double> LongestStallWhileFilesWait(const QString& folder) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return {-1, -1};
+    }
+    const QString timesPath = QDir(folder).filePath(QStringLiteral("HiTable.dat"));
+    const pid_t holder = fork();
+    if (holder == 0) {
+        QLockFile lock(timesPath + QStringLiteral(".lock"));
+        const char held = lock.tryLock(0) ? 1 : 0;
+        [[maybe_unused]] const ssize_t written = write(ready[1], &held, 1);
+        usleep(1500 * 1000);
+        _exit(0);
+    }
+    char held = 0;
+    const bool locked = read(ready[0], &held, 1) == 1 && held == 1;
+    close(ready[0]);
+    close(ready[1]);
+
+    HistoryRecorder recorder(folder, {});
+    recorder.Flush(std::chrono::seconds(30));
+    BestTimesService times(BestTimesTeller([](const QString&) {}), Result<QString>(folder));
+    ClockSeededRandom random;
+    ZaprWin window(times, random, {}, &recorder);
+    window.show();
+    QApplication::processEvents();
+
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("busy"));
+    other.setDatabaseName(QDir(folder).filePath(QStringLiteral("history.sqlite")));
+    QSqlQuery busy(other);
+    const bool historyBusy = other.open() && busy.exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    QElapsedTimer since;
+    double longest = 0;
+    int paints = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, Ms(since));
+        since.restart();
+        window.repaint();
+        ++paints;
+    });
+    bool answered = false;
+    since.start();
+    tick.start();
+    recorder.Record(GameRecord::Stop(21, PressInput::Space, PressTiming::EventStamp, 1));
+    times.StoreEntry("Waiting", 21, [&answered](const StoredEntry&) { answered = true; });
+    recorder.Record(GameRecord::Stop(22, PressInput::Mouse, PressTiming::EventStamp, 2));
+    QElapsedTimer limit;
+    limit.start();
+    while (!answered && limit.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    longest = std::max(longest, Ms(since));
+    tick.stop();
+    if (historyBusy) {
+        busy.exec(QStringLiteral("ROLLBACK"));
+    }
+    busy = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("busy"));
+    waitpid(holder, nullptr, 0);
+    if (!locked || !historyBusy || !answered || paints == 0) {
+        std::fprintf(stderr, "the files were not held as meant (lock %d, history %d, answer %d)\n",
+                     locked, historyBusy, answered);
+        return {-1, -1};
+    }
+    return {longest, static_cast<double>(limit.elapsed())};
 }
 
 // Each round a fresh start of the program over the same history.
@@ -422,6 +504,17 @@ int main(int argc, char* argv[]) {
                     shown[0], Median(shown), "<= 100");
         std::printf("%-44s %7.1f ms %7.1f ms %7s ms\n", "  its figures in", filled[0],
                     Median(filled), "<= 300");
+    }
+
+    {
+        QTemporaryDir busy;
+        const auto [stall, answer] = LongestStallWhileFilesWait(busy.path());
+        if (stall < 0) {
+            return 1;
+        }
+        std::printf("%-44s %7.1f ms %10s %7s ms\n", "window while the files wait: longest stall",
+                    stall, "", "<= 50");
+        std::printf("%-44s %7.0f ms\n", "  the save's answer, after the lock's wait", answer);
     }
 
     // Recording while the worker writes: each Record() timed on this (the GUI) thread.
