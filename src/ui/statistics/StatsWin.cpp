@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +28,7 @@
 #include "ui/shell/Messages.h"
 #include "ui/shell/WindowPlacement.h"
 #include "ui/statistics/CsvExportDialog.h"
+#include "ui/statistics/FigureWording.h"
 #include "ui/statistics/HistogramChart.h"
 #include "ui/statistics/HistoryWording.h"
 #include "ui/statistics/RecentGamesModel.h"
@@ -42,52 +42,6 @@ constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 375;
 // Rows of the recent games the table shows at the least, below its header.
 constexpr int kFewestRows = 3;
-
-// A figure that needs more games than there are reads "none".
-QString NoneText() {
-    //: A figure that needs more games than there are, e.g. "Median: none".
-    return StatsWin::tr("none");
-}
-
-QString FigureText(const std::optional<double>& ticks) {
-    return ticks ? TimeText(*ticks) : NoneText();
-}
-
-// A time figure in the unit it was counted in: milliseconds as measured, or the hundredths
-// the game showed.
-QString UnitText(const std::optional<double>& value, TimeUnit unit) {
-    if (!value) {
-        return NoneText();
-    }
-    if (unit == TimeUnit::Hundredths) {
-        return TimeText(*value);
-    }
-    //: A time in milliseconds, e.g. "254.3 ms".
-    return StatsWin::tr("%1 ms").arg(QLocale().toString(*value, 'f', 1));
-}
-
-QString AverageText(const std::optional<AverageFigure>& average, bool withDate) {
-    if (!average) {
-        return NoneText();
-    }
-    if (average->foul) {
-        //: An average of 5 or 12 games that holds two fouls or more counts as a foul.
-        return StatsWin::tr("foul (two fouls among them)");
-    }
-    if (!withDate) {
-        return TimeText(average->ticks);
-    }
-    //: A best average and when it was set, e.g. "0:00.24 (12/03/2026 21:14)".
-    return StatsWin::tr("%1 (%2)").arg(
-        TimeText(average->ticks),
-        QLocale().toString(QDateTime::fromMSecsSinceEpoch(average->setUtcMs),
-                           QLocale::ShortFormat));
-}
-
-QString TooFewText() {
-    //: In place of a median when one input or part of the day has too few timed games.
-    return StatsWin::tr("too few");
-}
 
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
     //: The file dialog's title, and its choice of file types.
@@ -137,16 +91,11 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     auto* grid = new QGridLayout(figures);
     grid->setHorizontalSpacing(12);
     // Wide enough for the longest value, so the window keeps its size as the figures change.
-    const QLocale locale;
-    // The longest of them: a foul share, a best average with when it was set, or a foul.
-    const AverageFigure bestSample{
-        false, 5999, QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()};
-    const int valueWidth =
-        std::max({fontMetrics().horizontalAdvance(
-                      tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
-                  fontMetrics().horizontalAdvance(AverageText(bestSample, true)),
-                  fontMetrics().horizontalAdvance(AverageText(AverageFigure{true, 0, 0}, false))}) +
-        fontMetrics().averageCharWidth();
+    int valueWidth = 0;
+    for (const QString& text : LongestFigureTexts()) {
+        valueWidth = std::max(valueWidth, fontMetrics().horizontalAdvance(text));
+    }
+    valueWidth += fontMetrics().averageCharWidth();
     auto figure = [&](const char* name, const QString& caption, int row, int column) {
         //: A figure's caption before its value: "Fouls:". Some languages put a space before
         //: the colon.
@@ -218,11 +167,10 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
         groupGrid->addWidget(heading, 0, 1 + column);
     }
     // Wide enough for any value before the figures arrive, so that nothing is squeezed then.
-    const int cellWidth =
-        std::max({fontMetrics().horizontalAdvance(UnitText(8888.8, TimeUnit::Milliseconds)),
-                  fontMetrics().horizontalAdvance(TimeText(5999)),
-                  fontMetrics().horizontalAdvance(TooFewText()),
-                  fontMetrics().horizontalAdvance(locale.toString(100000))});
+    int cellWidth = 0;
+    for (const QString& text : LongestGroupTexts()) {
+        cellWidth = std::max(cellWidth, fontMetrics().horizontalAdvance(text));
+    }
     auto group = [&](const QString& name, const QString& caption, int row) {
         auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
         groupGrid->addWidget(title, row + 1, 0);
@@ -438,48 +386,31 @@ void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
     setAccessibleDescription(QString());
     const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
-    const QLocale locale;
     gamesPlayed_ = static_cast<int>(std::min<qint64>(figures.games, INT_MAX));
-    played_->setText(locale.toString(figures.games));
-    //: The number of fouls and their share of all games in per cent, e.g. "3 (12.5 %)".
-    fouls_->setText(figures.foulShare
-                        ? tr("%1 (%2 %)")
-                              .arg(locale.toString(figures.fouls),
-                                   locale.toString(*figures.foulShare * 100.0, 'f', 1))
-                        : locale.toString(figures.fouls));
-    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best)) : NoneText());
-    mean_->setText(UnitText(figures.mean, figures.unit));
-    median_->setText(UnitText(figures.median, figures.unit));
-    deviation_->setText(UnitText(figures.deviation, figures.unit));
-    fast10_->setText(UnitText(figures.spread.p10, figures.unit));
-    slow10_->setText(UnitText(figures.spread.p90, figures.unit));
-    slowest_->setText(UnitText(figures.spread.slowest, figures.unit));
-    average5_->setText(AverageText(figures.currentShort, false));
-    average12_->setText(AverageText(figures.currentLong, false));
-    best5_->setText(AverageText(figures.bestShort, true));
-    best12_->setText(AverageText(figures.bestLong, true));
-    std::vector<SpreadFigures> groups = figures.inputs;
-    groups.insert(groups.end(), figures.parts.begin(), figures.parts.end());
-    for (std::size_t i = 0; i < groups_.size() && i < groups.size(); ++i) {
-        const SpreadFigures& group = groups[i];
-        groups_[i].games->setText(locale.toString(group.stops));
-        //: In place of a median when one input or part of the day has too few timed games.
-        groups_[i].median->setText(
-            group.stops < kFewestInGroup ? tr("too few") : UnitText(group.median, group.unit));
-        groups_[i].best->setText(group.stops < kFewestInGroup ? QString()
-                                                              : UnitText(group.best, group.unit));
+    const FigureTexts texts = WordFigures(figures);
+    played_->setText(texts.played);
+    fouls_->setText(texts.fouls);
+    best_->setText(texts.best);
+    mean_->setText(texts.mean);
+    median_->setText(texts.median);
+    deviation_->setText(texts.deviation);
+    fast10_->setText(texts.fast10);
+    slow10_->setText(texts.slow10);
+    slowest_->setText(texts.slowest);
+    average5_->setText(texts.average5);
+    average12_->setText(texts.average12);
+    best5_->setText(texts.best5);
+    best12_->setText(texts.best12);
+    for (std::size_t i = 0; i < groups_.size() && i < texts.groups.size(); ++i) {
+        groups_[i].games->setText(texts.groups[i].games);
+        groups_[i].median->setText(texts.groups[i].median);
+        groups_[i].best->setText(texts.groups[i].best);
     }
-    if (figures.stops > 0) {
-        unit_->setText(figures.unit == TimeUnit::Milliseconds
-                           ? tr("Times in milliseconds, measured from the green light to your "
-                                "press. Averages of 5 and 12 in hundredths, as the game shows "
-                                "them.")
-                           : tr("Times in hundredths of a second, as the game showed them: "
-                                "games played before Zaprion kept milliseconds have no finer "
-                                "time."));
+    if (!texts.unit.isEmpty()) {
+        unit_->setText(texts.unit);
     }
-    lastFive_->setText(FigureText(figures.recentAverage));
-    today_->setText(FigureText(figures.todayAverage));
+    lastFive_->setText(texts.lastFive);
+    today_->setText(texts.today);
     // Named by its caption, a figure's value is what a screen reader reads after the name.
     for (QLabel* value : values_) {
         value->setAccessibleDescription(value->text());
