@@ -4,12 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +27,8 @@
 #include "ui/shell/Messages.h"
 #include "ui/shell/WindowPlacement.h"
 #include "ui/statistics/CsvExportDialog.h"
+#include "ui/statistics/FigureBoxes.h"
+#include "ui/statistics/FigureWording.h"
 #include "ui/statistics/HistogramChart.h"
 #include "ui/statistics/HistoryWording.h"
 #include "ui/statistics/RecentGamesModel.h"
@@ -42,52 +42,6 @@ constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 375;
 // Rows of the recent games the table shows at the least, below its header.
 constexpr int kFewestRows = 3;
-
-// A figure that needs more games than there are reads "none".
-QString NoneText() {
-    //: A figure that needs more games than there are, e.g. "Median: none".
-    return StatsWin::tr("none");
-}
-
-QString FigureText(const std::optional<double>& ticks) {
-    return ticks ? TimeText(*ticks) : NoneText();
-}
-
-// A time figure in the unit it was counted in: milliseconds as measured, or the hundredths
-// the game showed.
-QString UnitText(const std::optional<double>& value, TimeUnit unit) {
-    if (!value) {
-        return NoneText();
-    }
-    if (unit == TimeUnit::Hundredths) {
-        return TimeText(*value);
-    }
-    //: A time in milliseconds, e.g. "254.3 ms".
-    return StatsWin::tr("%1 ms").arg(QLocale().toString(*value, 'f', 1));
-}
-
-QString AverageText(const std::optional<AverageFigure>& average, bool withDate) {
-    if (!average) {
-        return NoneText();
-    }
-    if (average->foul) {
-        //: An average of 5 or 12 games that holds two fouls or more counts as a foul.
-        return StatsWin::tr("foul (two fouls among them)");
-    }
-    if (!withDate) {
-        return TimeText(average->ticks);
-    }
-    //: A best average and when it was set, e.g. "0:00.24 (12/03/2026 21:14)".
-    return StatsWin::tr("%1 (%2)").arg(
-        TimeText(average->ticks),
-        QLocale().toString(QDateTime::fromMSecsSinceEpoch(average->setUtcMs),
-                           QLocale::ShortFormat));
-}
-
-QString TooFewText() {
-    //: In place of a median when one input or part of the day has too few timed games.
-    return StatsWin::tr("too few");
-}
 
 QString DefaultSavePath(QWidget* parent, const QString& suggested) {
     //: The file dialog's title, and its choice of file types.
@@ -132,131 +86,7 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* figures = new QGroupBox(tr("Figures"), body);
-    figures->setObjectName(QStringLiteral("StatFigures"));
-    auto* grid = new QGridLayout(figures);
-    grid->setHorizontalSpacing(12);
-    // Wide enough for the longest value, so the window keeps its size as the figures change.
-    const QLocale locale;
-    // The longest of them: a foul share, a best average with when it was set, or a foul.
-    const AverageFigure bestSample{
-        false, 5999, QDateTime(QDate(2026, 12, 30), QTime(23, 59)).toMSecsSinceEpoch()};
-    const int valueWidth =
-        std::max({fontMetrics().horizontalAdvance(
-                      tr("%1 (%2 %)").arg(locale.toString(100000), locale.toString(100.0, 'f', 1))),
-                  fontMetrics().horizontalAdvance(AverageText(bestSample, true)),
-                  fontMetrics().horizontalAdvance(AverageText(AverageFigure{true, 0, 0}, false))}) +
-        fontMetrics().averageCharWidth();
-    auto figure = [&](const char* name, const QString& caption, int row, int column) {
-        //: A figure's caption before its value: "Fouls:". Some languages put a space before
-        //: the colon.
-        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), figures);
-        auto* value = new QLabel(figures);
-        value->setObjectName(QString::fromLatin1(name));
-        value->setTextFormat(Qt::PlainText);
-        value->setAccessibleName(caption);
-        value->setMinimumWidth(valueWidth);
-        title->setBuddy(value);
-        grid->addWidget(title, row, column * 2);
-        grid->addWidget(value, row, column * 2 + 1);
-        return value;
-    };
-    played_ = figure("StatPlayed", tr("Games played"), 0, 0);
-    //: How many games ended in a foul (a click before the light turned green).
-    fouls_ = figure("StatFouls", tr("Fouls"), 1, 0);
-    lastFive_ = figure("StatLastFive", tr("Average of the last 5"), 2, 0);
-    today_ = figure("StatToday", tr("Today's average"), 3, 0);
-    //: The best (fastest) time of all games in the history.
-    best_ = figure("StatBest", tr("Best"), 0, 1);
-    //: The arithmetic mean of the stopped times.
-    mean_ = figure("StatMean", tr("Mean"), 1, 1);
-    median_ = figure("StatMedian", tr("Median"), 2, 1);
-    deviation_ = figure("StatDeviation", tr("Standard deviation"), 3, 1);
-    //: The last 5 games with the best and the worst left out, the rest averaged.
-    average5_ = figure("StatAverage5", tr("Average of 5"), 4, 0);
-    average12_ = figure("StatAverage12", tr("Average of 12"), 5, 0);
-    best5_ = figure("StatBest5", tr("Best average of 5"), 4, 1);
-    best12_ = figure("StatBest12", tr("Best average of 12"), 5, 1);
-    //: The 10th percentile: the time that 9 in 10 timed games were slower than.
-    fast10_ = figure("StatFast10", tr("9 in 10 games slower than"), 6, 0);
-    //: The 90th percentile: the time that 9 in 10 timed games were faster than.
-    slow10_ = figure("StatSlow10", tr("9 in 10 games faster than"), 7, 0);
-    //: The mean of the slowest 1 % of the timed games.
-    slowest_ = figure("StatSlowest", tr("Slowest 1 % on average"), 6, 1);
-    average5_->setToolTip(
-        tr("Your last 5 games with the best and the worst left out, the rest "
-           "averaged. A foul counts as the worst; two fouls make the average "
-           "a foul."));
-    average12_->setToolTip(
-        tr("Your last 12 games with the best and the worst left out, the rest "
-           "averaged. A foul counts as the worst; two fouls make the average "
-           "a foul."));
-    unit_ = new QLabel(figures);
-    unit_->setObjectName(QStringLiteral("StatUnit"));
-    unit_->setWordWrap(true);
-    unit_->setTextFormat(Qt::PlainText);
-    grid->addWidget(unit_, 8, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-
-    //: A box comparing the mouse with the keys and the times of day.
-    auto* groups = new QGroupBox(tr("Mouse or keys, morning or night"), body);
-    groups->setObjectName(QStringLiteral("StatGroups"));
-    auto* groupGrid = new QGridLayout(groups);
-    groupGrid->setHorizontalSpacing(12);
-    const QString inputNames[] = {tr("Mouse"), tr("Space key"), tr("Enter key")};
-    const QString partNames[] = {tr("Night (0–6 h)"), tr("Morning (6–12 h)"),
-                                 tr("Afternoon (12–18 h)"), tr("Evening (18–24 h)")};
-    // Each input, then each part of the day, one to a row: its timed games, median and best
-    // in columns under one heading each. One above the other, the box stays as narrow as the
-    // figures above it in every language.
-    //: Column headings over each input's and each part of the day's figures.
-    const QString headings[] = {tr("Timed games"), tr("Median"), tr("Best")};
-    for (int column = 0; column < 3; ++column) {
-        auto* heading = new QLabel(headings[column], groups);
-        heading->setAlignment(Qt::AlignRight);
-        groupGrid->addWidget(heading, 0, 1 + column);
-    }
-    // Wide enough for any value before the figures arrive, so that nothing is squeezed then.
-    const int cellWidth =
-        std::max({fontMetrics().horizontalAdvance(UnitText(8888.8, TimeUnit::Milliseconds)),
-                  fontMetrics().horizontalAdvance(TimeText(5999)),
-                  fontMetrics().horizontalAdvance(TooFewText()),
-                  fontMetrics().horizontalAdvance(locale.toString(100000))});
-    auto group = [&](const QString& name, const QString& caption, int row) {
-        auto* title = new QLabel(tr("%1:", "figure caption").arg(caption), groups);
-        groupGrid->addWidget(title, row + 1, 0);
-        GroupRow cells;
-        QLabel** targets[] = {&cells.games, &cells.median, &cells.best};
-        const char* suffixes[] = {"Games", "Median", "Best"};
-        for (int column = 0; column < 3; ++column) {
-            auto* value = new QLabel(groups);
-            value->setObjectName(name + QLatin1String(suffixes[column]));
-            value->setTextFormat(Qt::PlainText);
-            value->setAlignment(Qt::AlignRight);
-            value->setMinimumWidth(cellWidth);
-            //: A screen reader's name for one cell: the input or part of the day, then the
-            //: column, e.g. "Mouse, Median".
-            value->setAccessibleName(tr("%1, %2").arg(caption, headings[column]));
-            groupGrid->addWidget(value, row + 1, 1 + column);
-            *targets[column] = value;
-        }
-        title->setBuddy(cells.games);
-        return cells;
-    };
-    for (int i = 0; i < kInputCount; ++i) {
-        groups_.push_back(group(QStringLiteral("StatInput%1").arg(i), inputNames[i], i));
-    }
-    for (int i = 0; i < kDayPartCount; ++i) {
-        groups_.push_back(
-            group(QStringLiteral("StatPart%1").arg(i), partNames[i], kInputCount + i));
-    }
-    groupGrid->setColumnStretch(4, 1);
-    values_ = {played_,   fouls_,     best_,  mean_,   median_, deviation_, lastFive_, today_,
-               average5_, average12_, best5_, best12_, fast10_, slow10_,    slowest_};
-    for (const GroupRow& row : groups_) {
-        values_.insert(values_.end(), {row.games, row.median, row.best});
-    }
+    figureBoxes_ = std::make_unique<FigureBoxes>(body);
 
     content_ = new QStackedWidget(body);
     content_->setObjectName(QStringLiteral("StatContent"));
@@ -309,8 +139,8 @@ StatsWin::StatsWin(HistoryStore& store, QWidget* parent, Services services)
     note_->setTextFormat(Qt::PlainText);
     content_->addWidget(history);
     content_->addWidget(note_);
-    bodyLayout->addWidget(figures);
-    bodyLayout->addWidget(groups);
+    bodyLayout->addWidget(figureBoxes_->Figures());
+    bodyLayout->addWidget(figureBoxes_->Groups());
     bodyLayout->addWidget(content_, 1);
     scroll_->setWidget(body);
 
@@ -398,11 +228,7 @@ void StatsWin::ShowNote(const QString& text) {
 }
 
 void StatsWin::ShowLoading() {
-    for (QLabel* value : values_) {
-        value->clear();
-        value->setAccessibleDescription(QString());
-    }
-    unit_->clear();
+    figureBoxes_->Clear();
     exportButton_->setEnabled(false);
     clearButton_->setEnabled(false);
     //: Shown while the figures are worked out; large histories take a moment.
@@ -438,52 +264,8 @@ void StatsWin::ShowFigures(quint64 request, const QDateTime& now,
     setAccessibleDescription(QString());
     const HistoryFigures figures = ComputeFigures(snapshot ? *snapshot : HistoryAggregates{});
 
-    const QLocale locale;
     gamesPlayed_ = static_cast<int>(std::min<qint64>(figures.games, INT_MAX));
-    played_->setText(locale.toString(figures.games));
-    //: The number of fouls and their share of all games in per cent, e.g. "3 (12.5 %)".
-    fouls_->setText(figures.foulShare
-                        ? tr("%1 (%2 %)")
-                              .arg(locale.toString(figures.fouls),
-                                   locale.toString(*figures.foulShare * 100.0, 'f', 1))
-                        : locale.toString(figures.fouls));
-    best_->setText(figures.best ? QString::fromStdString(FormatTime(*figures.best)) : NoneText());
-    mean_->setText(UnitText(figures.mean, figures.unit));
-    median_->setText(UnitText(figures.median, figures.unit));
-    deviation_->setText(UnitText(figures.deviation, figures.unit));
-    fast10_->setText(UnitText(figures.spread.p10, figures.unit));
-    slow10_->setText(UnitText(figures.spread.p90, figures.unit));
-    slowest_->setText(UnitText(figures.spread.slowest, figures.unit));
-    average5_->setText(AverageText(figures.currentShort, false));
-    average12_->setText(AverageText(figures.currentLong, false));
-    best5_->setText(AverageText(figures.bestShort, true));
-    best12_->setText(AverageText(figures.bestLong, true));
-    std::vector<SpreadFigures> groups = figures.inputs;
-    groups.insert(groups.end(), figures.parts.begin(), figures.parts.end());
-    for (std::size_t i = 0; i < groups_.size() && i < groups.size(); ++i) {
-        const SpreadFigures& group = groups[i];
-        groups_[i].games->setText(locale.toString(group.stops));
-        //: In place of a median when one input or part of the day has too few timed games.
-        groups_[i].median->setText(
-            group.stops < kFewestInGroup ? tr("too few") : UnitText(group.median, group.unit));
-        groups_[i].best->setText(group.stops < kFewestInGroup ? QString()
-                                                              : UnitText(group.best, group.unit));
-    }
-    if (figures.stops > 0) {
-        unit_->setText(figures.unit == TimeUnit::Milliseconds
-                           ? tr("Times in milliseconds, measured from the green light to your "
-                                "press. Averages of 5 and 12 in hundredths, as the game shows "
-                                "them.")
-                           : tr("Times in hundredths of a second, as the game showed them: "
-                                "games played before Zaprion kept milliseconds have no finer "
-                                "time."));
-    }
-    lastFive_->setText(FigureText(figures.recentAverage));
-    today_->setText(FigureText(figures.todayAverage));
-    // Named by its caption, a figure's value is what a screen reader reads after the name.
-    for (QLabel* value : values_) {
-        value->setAccessibleDescription(value->text());
-    }
+    figureBoxes_->Show(WordFigures(figures));
 
     if (figures.leftOut > 0) {
         leftOut_->setText(LeftOutNotice(figures.leftOut));

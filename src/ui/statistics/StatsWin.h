@@ -8,11 +8,13 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStore.h"
 
+class FigureBoxes;
 class HistogramChart;
 class QHBoxLayout;
 class QLabel;
@@ -72,32 +74,9 @@ private:
     Services services_;
 
     QScrollArea* scroll_ = nullptr;
-    QLabel* played_ = nullptr;
+    std::unique_ptr<FigureBoxes> figureBoxes_;
     // The games counted, for the question before clearing them.
     int gamesPlayed_ = 0;
-    QLabel* fouls_ = nullptr;
-    QLabel* best_ = nullptr;
-    QLabel* mean_ = nullptr;
-    QLabel* median_ = nullptr;
-    QLabel* deviation_ = nullptr;
-    QLabel* lastFive_ = nullptr;
-    QLabel* today_ = nullptr;
-    QLabel* average5_ = nullptr;
-    QLabel* average12_ = nullptr;
-    QLabel* best5_ = nullptr;
-    QLabel* best12_ = nullptr;
-    QLabel* fast10_ = nullptr;
-    QLabel* slow10_ = nullptr;
-    QLabel* slowest_ = nullptr;
-    // Each input's, then each part of the day's timed games, median and best.
-    struct GroupRow {
-        QLabel* games = nullptr;
-        QLabel* median = nullptr;
-        QLabel* best = nullptr;
-    };
-    std::vector<GroupRow> groups_;
-    QLabel* unit_ = nullptr;
-    std::vector<QLabel*> values_;
     // The latest request for figures; answers to earlier ones are dropped.
     quint64 request_ = 0;
     QStackedWidget* content_ = nullptr;
