@@ -339,6 +339,11 @@ Zaprion ist freie Software unter der MIT-Lizenz.
         <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
         <translation>sie kann nicht vorbereitet werden: %1</translation>
     </message>
+    <message>
+        <source>%1 is marked hidden or as a system file, so Zaprion does not take it for its best times</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 ist als versteckt oder als Systemdatei markiert, darum nimmt Zaprion sie nicht als seine Bestzeiten</translation>
+    </message>
 </context>
 <context>
     <name>HiEntry</name>

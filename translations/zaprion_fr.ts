@@ -339,6 +339,11 @@ Zaprion est un logiciel libre sous licence MIT.
         <extracomment>&quot;it&quot; is the game history; %1 is the system&apos;s reason.</extracomment>
         <translation>impossible de le préparer&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>%1 is marked hidden or as a system file, so Zaprion does not take it for its best times</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 est marqué comme caché ou comme fichier système&#xa0;: Zaprion ne le prend donc pas pour ses meilleurs temps</translation>
+    </message>
 </context>
 <context>
     <name>HiEntry</name>

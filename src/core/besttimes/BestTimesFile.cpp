@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/shared/FileSafety.h"
+#include "core/shared/SharedRoutines.h"
 
 namespace {
 
@@ -16,6 +17,17 @@ constexpr int kLines = 2 * kPlaces;
 constexpr qint64 kMaxHead = kLines * static_cast<qint64>(kMaxLineLength + 2);
 // The pending file's lock is held only while it is read, or added to, and the table saved.
 constexpr int kPendingLockWaitMs = 1000;
+
+// The table is the file that the system's directory search finds, which skips files marked
+// hidden or system. That search speaks the system's 8-bit code page: a path outside it cannot
+// be asked about, and counts by its kind alone.
+bool FoundBySearch(const QString& path) {
+    const QByteArray local = path.toLocal8Bit();
+    if (QString::fromLocal8Bit(local) != path) {
+        return true;
+    }
+    return FileExists(local.toStdString());
+}
 
 BestTimesTable Defaults() {
     BestTimesTable table;
@@ -92,6 +104,10 @@ BestTimesFile::Current BestTimesFile::ReadCurrent() const {
             head.Error().step == Failure::Step::CheckKind ? State::NotRegular : State::Unreadable,
             {},
             head.Error()};
+    }
+    // Not the table, yet the player's: left as it stands, never replaced by a save.
+    if (!FoundBySearch(path)) {
+        return {State::NotRegular, {}, NotRegular(path, FileKind::Hidden)};
     }
     auto decoded =
         DecodeTable(std::string_view(head->constData(), static_cast<std::size_t>(head->size())));

@@ -11,7 +11,9 @@
 #include <utility>
 
 // What a name stands for, as lstat sees it: links are not followed and nothing is opened.
-enum class FileKind { Missing, Regular, Directory, SymLink, Fifo, Socket, Device, Other };
+// Hidden: a regular file the system marks hidden or system, which the program does not take
+// for its own.
+enum class FileKind { Missing, Regular, Directory, SymLink, Fifo, Socket, Device, Hidden, Other };
 
 struct Failure {
     enum class Step {

@@ -34,6 +34,13 @@ QString NotRegularText(const Failure& failure) {
             return QCoreApplication::translate("FailureWording",
                                                "%1 is a device, not a regular file")
                 .arg(file);
+        case FileKind::Hidden:
+            //: %1 is a path.
+            return QCoreApplication::translate(
+                       "FailureWording",
+                       "%1 is marked hidden or as a system file, so Zaprion does not take it for "
+                       "its best times")
+                .arg(file);
         case FileKind::Missing:
         case FileKind::Regular:
         case FileKind::Other:
