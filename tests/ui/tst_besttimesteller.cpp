@@ -116,6 +116,13 @@ void TestBestTimesTeller::wordsNameWhatFailed_data() {
     QTest::newRow("something else as the file")
         << device << "Reason: /data/HiTable.dat is not a regular file\n";
 
+    BestTimesReport hidden = Report(BestTimesReport::Kind::Failed, Failure::Step::CheckKind, true);
+    hidden.failure = NotRegular("/data/HiTable.dat", FileKind::Hidden);
+    QTest::newRow("a file marked hidden, at start")
+        << hidden
+        << "Reason: /data/HiTable.dat is marked hidden or as a system file, so Zaprion does not "
+           "take it for its best times\n";
+
     BestTimesReport busy = Report(BestTimesReport::Kind::Failed, Failure::Step::WaitForLock);
     busy.failure.file = "/data/HiTable.dat.lock";
     busy.failure.reason.clear();
