@@ -84,32 +84,8 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
     // that no other copy of the game moves that successor aside in its turn.
     FileLock asideLock(path_);
     if (check == Check::Integrity && !readOnly_) {
-        Result<QString> damage = HistoryCheck(db_, path_, interrupt_).Damage();
-        if (!damage) {
-            return damage.Error();
-        }
-        if (!damage->isEmpty()) {
-            if (Result<void> locked = asideLock.Take(); !locked) {
-                return locked;
-            }
-            // What was found damaged may already have been moved aside and replaced by
-            // another copy: the file now at the name is what is judged.
-            Disconnect();
-            if (Result<void> connected = Connect(); !connected) {
-                return connected;
-            }
-            damage = HistoryCheck(db_, path_, interrupt_).Damage();
-            if (!damage) {
-                return damage.Error();
-            }
-            if (!damage->isEmpty()) {
-                if (Result<void> moved = MoveAside(*damage); !moved) {
-                    return moved;
-                }
-                if (Result<void> connected = Connect(); !connected) {
-                    return connected;
-                }
-            }
+        if (Result<void> judged = MoveAsideIfDamaged(asideLock); !judged) {
+            return judged;
         }
     }
     if (Result<void> prepared = PrepareSchema(); !prepared) {
@@ -124,6 +100,31 @@ Result<void> HistoryStore::Open(const QString& folder, Check check) {
         rowsLeftOut_ = *leftOut;
     }
     return {};
+}
+
+Result<void> HistoryStore::MoveAsideIfDamaged(FileLock& asideLock) {
+    Result<QString> damage = HistoryCheck(db_, path_, interrupt_).Damage();
+    if (damage && !damage->isEmpty()) {
+        if (Result<void> locked = asideLock.Take(); !locked) {
+            return locked;
+        }
+        // What was found damaged may already have been moved aside and replaced by another
+        // copy: the file now at the name is what is judged.
+        if (Result<void> reconnected = Reconnect(); !reconnected) {
+            return reconnected;
+        }
+        damage = HistoryCheck(db_, path_, interrupt_).Damage();
+    }
+    if (!damage) {
+        return damage.Error();
+    }
+    if (damage->isEmpty()) {
+        return {};
+    }
+    if (Result<void> moved = MoveAside(*damage); !moved) {
+        return moved;
+    }
+    return Connect();
 }
 
 void HistoryStore::LoadDriver() {
@@ -161,6 +162,12 @@ void HistoryStore::Disconnect() {
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase::removeDatabase(connectionName_);
     }
+}
+
+// With the options as they are now, to the file now at the name.
+Result<void> HistoryStore::Reconnect() {
+    Disconnect();
+    return Connect();
 }
 
 Result<void> HistoryStore::MoveAside(const QString& damage) {
@@ -211,8 +218,7 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         }
         unchanging_ = true;
         query = QSqlQuery();
-        Disconnect();
-        if (Result<void> connected = Connect(); !connected) {
+        if (Result<void> connected = Reconnect(); !connected) {
             return connected;
         }
         query = QSqlQuery(db_);
@@ -227,8 +233,7 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
     if (found > kHistorySchemaVersion && !readOnly_) {
         readOnly_ = ReadOnlyHistory{ReadOnlyHistory::Why::NewerVersion, found, QString()};
         query = QSqlQuery();
-        Disconnect();
-        return Connect();
+        return Reconnect();
     }
     if (readOnly_) {
         return {};

@@ -36,6 +36,7 @@ inline constexpr char kHistoryFileName[] = "history.sqlite";
 inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
+class FileLock;
 class GamesTally;
 class HistoryReader;
 
@@ -143,6 +144,10 @@ private:
     Result<void> Open(const QString& folder, Check check);
     Result<void> Connect();
     void Disconnect();
+    Result<void> Reconnect();
+    // Judges the file; a damaged one is judged again once `asideLock` is taken (it stays
+    // taken), and moved aside for a fresh one.
+    Result<void> MoveAsideIfDamaged(FileLock& asideLock);
     Result<void> MoveAside(const QString& damage);
     Result<void> PrepareSchema();
     // *busy: the failure was another connection's lock, worth waiting out.
