@@ -60,8 +60,8 @@ Failure HistoryReader::Failed(const QString& reason) const {
 Result<void> HistoryReader::Walk(GamesTally& tally) {
     // One snapshot of the file, whatever another copy of the game appends meanwhile.
     SqlTransaction transaction(db_, "BEGIN");
-    if (!transaction.begun()) {
-        return Failed(transaction.error());
+    if (!transaction.Begun()) {
+        return Failed(transaction.Error());
     }
     // Plain numbers in each column, so that a row costs no words to compare; the order of
     // finish comes from its index, and ties from the ids it holds.
@@ -111,28 +111,28 @@ Result<void> HistoryReader::Walk(GamesTally& tally) {
             return Failed(QString::fromUtf8(sqlite3_errstr(step)));
         }
         if (!transaction.Commit()) {
-            return Failed(transaction.error());
+            return Failed(transaction.Error());
         }
         return {};
     }
 #endif
     SqlStatement rows(db_, sql);
     if (!rows.Run()) {
-        return Failed(rows.error());
+        return Failed(rows.Error());
     }
-    while (rows.query().next()) {
-        const QSqlQuery& row = rows.query();
+    while (rows.Query().next()) {
+        const QSqlQuery& row = rows.Query();
         take(
             row.value(0).toBool(), row.value(1).toLongLong(), row.value(2).toBool(),
             row.value(3).toLongLong(),
             row.value(4).isNull() ? std::nullopt : std::optional<qint64>(row.value(4).toLongLong()),
             row.value(5).toInt(), row.value(6).toLongLong());
     }
-    if (rows.error().isValid()) {
-        return Failed(rows.error());
+    if (rows.Error().isValid()) {
+        return Failed(rows.Error());
     }
     if (!transaction.Commit()) {
-        return Failed(transaction.error());
+        return Failed(transaction.Error());
     }
     return {};
 }
@@ -167,16 +167,16 @@ Result<std::vector<StoredGame>> HistoryReader::RecentGames(int limit,
             ? page.Run({{":finished", after->finishedUtcMs}, {":id", after->id}, {":limit", limit}})
             : page.Run({{":limit", limit}});
     if (!ran) {
-        return Failed(page.error());
+        return Failed(page.Error());
     }
     std::vector<StoredGame> games;
-    while (page.query().next()) {
-        if (auto game = GameFrom(page.query())) {
+    while (page.Query().next()) {
+        if (auto game = GameFrom(page.Query())) {
             games.push_back(*game);
         }
     }
-    if (page.error().isValid()) {
-        return Failed(page.error());
+    if (page.Error().isValid()) {
+        return Failed(page.Error());
     }
     return games;
 }
@@ -199,30 +199,30 @@ Result<void> HistoryReader::ForEachGame(const std::function<bool(const GameRecor
                                         const std::function<void(qint64 total)>& total) {
     // The count and the games from the same snapshot, whatever another copy appends meanwhile.
     SqlTransaction transaction(db_, "BEGIN");
-    if (!transaction.begun()) {
-        return Failed(transaction.error());
+    if (!transaction.Begun()) {
+        return Failed(transaction.Error());
     }
     const QString readable = ReadableRows(version_);
     if (total) {
         SqlStatement count(db_,
                            QStringLiteral("SELECT COUNT(*) FROM games WHERE %1").arg(readable));
-        if (!count.Run() || !count.query().next()) {
-            return Failed(count.error());
+        if (!count.Run() || !count.Query().next()) {
+            return Failed(count.Error());
         }
-        total(count.query().value(0).toLongLong());
+        total(count.Query().value(0).toLongLong());
     }
     SqlStatement all(db_, QStringLiteral("SELECT %1 FROM games WHERE %2 ORDER BY finished_utc, id")
                               .arg(GameColumns(version_), readable));
     if (!all.Run()) {
-        return Failed(all.error());
+        return Failed(all.Error());
     }
-    while (all.query().next()) {
-        if (auto stored = GameFrom(all.query()); stored && !take(stored->game)) {
+    while (all.Query().next()) {
+        if (auto stored = GameFrom(all.Query()); stored && !take(stored->game)) {
             return {};
         }
     }
-    if (all.error().isValid()) {
-        return Failed(all.error());
+    if (all.Error().isValid()) {
+        return Failed(all.Error());
     }
     return {};
 }

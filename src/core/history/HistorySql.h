@@ -44,8 +44,8 @@ public:
 
     bool Run(std::initializer_list<std::pair<const char*, QVariant>> values = {});
 
-    QSqlQuery& query() { return query_; }
-    QSqlError error() const { return query_.lastError(); }
+    QSqlQuery& Query() { return query_; }
+    QSqlError Error() const { return query_.lastError(); }
 
 private:
     QSqlQuery query_;
@@ -60,9 +60,9 @@ public:
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
-    bool begun() const { return begun_; }
+    bool Begun() const { return begun_; }
     bool Commit();
-    QSqlError error() const { return error_; }
+    QSqlError Error() const { return error_; }
 
 private:
     QSqlDatabase db_;

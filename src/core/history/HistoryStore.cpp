@@ -247,8 +247,8 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         return {};
     }
     SqlTransaction transaction(db_, "BEGIN IMMEDIATE");
-    if (!transaction.begun()) {
-        return failed(transaction.error());
+    if (!transaction.Begun()) {
+        return failed(transaction.Error());
     }
     // Another copy of the game may have upgraded it meanwhile.
     found = SchemaVersion(query);
@@ -256,7 +256,7 @@ Result<void> HistoryStore::TryPrepareSchema(bool* busy) {
         return failed(query.lastError());
     }
     if (!transaction.Commit()) {
-        return failed(transaction.error());
+        return failed(transaction.Error());
     }
     version_ = std::max(found, kHistorySchemaVersion);
     return {};
@@ -298,12 +298,12 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
         kHistoryBusyTimeoutMs,
         [&]() -> Result<void> {
             transaction.emplace(db_, "BEGIN IMMEDIATE");
-            if (!transaction->begun()) {
-                return Failed(Failure::Step::Write, transaction->error());
+            if (!transaction->Begun()) {
+                return Failed(Failure::Step::Write, transaction->Error());
             }
             return {};
         },
-        [&transaction](const Failure&) { return IsSqlBusy(transaction->error()); }, 10);
+        [&transaction](const Failure&) { return IsSqlBusy(transaction->Error()); }, 10);
     if (!begun) {
         return begun;
     }
@@ -332,11 +332,11 @@ Result<void> HistoryStore::Insert(const std::vector<GameRecord>& games, bool ski
                          {":reaction", game.reactionUs ? QVariant(*game.reactionUs)
                                                        : QVariant(QMetaType::fromType<qint64>())},
                          {":offset", game.utcOffsetS}})) {
-            return Failed(Failure::Step::Write, insert.error());
+            return Failed(Failure::Step::Write, insert.Error());
         }
     }
     if (!transaction->Commit()) {
-        return Failed(Failure::Step::Write, transaction->error());
+        return Failed(Failure::Step::Write, transaction->Error());
     }
     return {};
 }
