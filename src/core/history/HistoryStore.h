@@ -24,11 +24,11 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "core/history/GameRecord.h"
+#include "core/history/HistoryCheck.h"
 #include "core/history/HistoryStats.h"
 #include "core/shared/Result.h"
 
@@ -36,25 +36,9 @@ inline constexpr char kHistoryFileName[] = "history.sqlite";
 inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
-struct sqlite3;
+class FileLock;
 class GamesTally;
-
-// Lets another thread give up a store's start-up check: Interrupt() stops the check running
-// now (SQLite's own interrupt reaches into its page walk) and every one started later.
-class CheckInterrupt {
-public:
-    void Interrupt();
-    bool Interrupted() const;
-
-private:
-    friend class HistoryStore;
-    void Watch(sqlite3* connection);
-    void Unwatch();
-
-    mutable std::mutex mutex_;
-    sqlite3* watched_ = nullptr;
-    bool interrupted_ = false;
-};
+class HistoryReader;
 
 struct StoredGame {
     qint64 id = 0;
@@ -158,26 +142,22 @@ public:
 
 private:
     Result<void> Open(const QString& folder, Check check);
-    // The rows this version can show: one SQL condition, true or false, never NULL.
-    QString Readable() const;
-    Result<qint64> CountLeftOut();
     Result<void> Connect();
     void Disconnect();
-    // A failure when the file could not be checked; else the damage found, empty for none.
-    // Broken constraints are not damage.
-    Result<QString> Damage();
-    // The check's queries stop once interrupt_ is interrupted; false if it already is.
-    bool WatchInterrupt(bool on);
+    Result<void> Reconnect();
+    // Judges the file; a damaged one is judged again once `asideLock` is taken (it stays
+    // taken), and moved aside for a fresh one.
+    Result<void> MoveAsideIfDamaged(FileLock& asideLock);
     Result<void> MoveAside(const QString& damage);
     Result<void> PrepareSchema();
     // *busy: the failure was another connection's lock, worth waiting out.
     Result<void> TryPrepareSchema(bool* busy);
     Result<void> Insert(const std::vector<GameRecord>& games, bool skipPresent);
     Result<void> Writable() const;
+    HistoryReader Reader() const;
     Failure Failed(Failure::Step step, const QSqlError& error) const;
     Failure Failed(Failure::Step step, const QString& reason) const;
     Failure Failed(Failure::Step step, Failure::Cause cause) const;
-    QString GameColumns() const;
 
     QString path_;
     QString connectionName_;
