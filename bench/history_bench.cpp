@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "core/besttimes/BestTimesService.h"
@@ -102,6 +103,39 @@ double Quantile(std::vector<double> values, double q) {
 double Ms(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e6;
 }
+
+// The window's thread's longest stall: the longest gap between the firings of a short timer,
+// and the gap since the last one when asked. `onTick` runs at each firing.
+class StallProbe {
+public:
+    explicit StallProbe(int intervalMs, std::function<void()> onTick = {}) {
+        timer_.setInterval(intervalMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this, onTick] {
+            Note();
+            if (onTick) {
+                onTick();
+            }
+        });
+    }
+    void Start() {
+        since_.start();
+        timer_.start();
+    }
+    double Stop() {
+        Note();
+        timer_.stop();
+        return longestMs_;
+    }
+
+private:
+    void Note() {
+        longestMs_ = std::max(longestMs_, Ms(since_));
+        since_.restart();
+    }
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longestMs_ = 0;
+};
 
 // Open the reader as the window's opener does, build, show and paint once.
 double OpenWindow(const QString& folder) {
@@ -226,20 +260,13 @@ std::pair<double, double> LongestStallWhileFilesWait(const QString& folder) {
     QSqlQuery busy(other);
     const bool historyBusy = other.open() && busy.exec(QStringLiteral("BEGIN IMMEDIATE"));
 
-    QElapsedTimer since;
-    double longest = 0;
     int paints = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, Ms(since));
-        since.restart();
+    StallProbe probe(10, [&] {
         window.repaint();
         ++paints;
     });
     bool answered = false;
-    since.start();
-    tick.start();
+    probe.Start();
     recorder.Record(GameRecord::Stop(21, PressInput::Space, PressTiming::EventStamp, 1));
     times.StoreEntry("Waiting", 21, [&answered](const StoredEntry&) { answered = true; });
     recorder.Record(GameRecord::Stop(22, PressInput::Mouse, PressTiming::EventStamp, 2));
@@ -248,8 +275,7 @@ std::pair<double, double> LongestStallWhileFilesWait(const QString& folder) {
     while (!answered && limit.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    longest = std::max(longest, Ms(since));
-    tick.stop();
+    const double longest = probe.Stop();
     if (historyBusy) {
         busy.exec(QStringLiteral("ROLLBACK"));
     }
@@ -359,24 +385,12 @@ int ExportRow(int games) {
     if (!ResetPeak()) {
         std::fprintf(stderr, "the peak cannot be reset here: it counts the filling too\n");
     }
-    // The GUI thread's longest stall: the longest gap between the firings of a 5 ms timer.
-    QElapsedTimer clock;
-    qint64 last = 0;
-    double longestMs = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestMs = std::max(longestMs, (now - last) / 1e6);
-        last = now;
-    });
-    clock.start();
-    probe.start();
+    StallProbe probe(5);
+    probe.Start();
     timer.restart();
     window.ExportCsv();
     const double exportMs = Ms(timer);
-    longestMs = std::max(longestMs, (clock.nsecsElapsed() - last) / 1e6);
-    probe.stop();
+    const double longestMs = probe.Stop();
     const qint64 peakKb = StatusKb("VmHWM:");
     const qint64 csvKb = QFileInfo(target).size() / 1024;
     std::printf("%-44s %10s %10s\n", "", "measured", "goal");
