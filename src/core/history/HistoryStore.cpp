@@ -26,6 +26,15 @@ QVariant Nullable(const std::optional<Ticks>& ticks) {
     return ticks ? QVariant(static_cast<int>(*ticks)) : QVariant(QMetaType::fromType<int>());
 }
 
+// A read runs over the connection once the store is open; else it says why the store is not.
+template <class Read>
+auto IfOpen(const Result<void>& opened, Read read) -> decltype(read()) {
+    if (!opened) {
+        return opened.Error();
+    }
+    return read();
+}
+
 }  // namespace
 
 HistoryStore::HistoryStore(const QString& folder, Check check, CheckInterrupt* interrupt)
@@ -358,45 +367,27 @@ HistoryReader HistoryStore::Reader() const {
 }
 
 Result<void> HistoryStore::Walk(GamesTally& tally) {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().Walk(tally);
+    return IfOpen(opened_, [&] { return Reader().Walk(tally); });
 }
 
 Result<HistoryAggregates> HistoryStore::Snapshot(const QDateTime& now) {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().Snapshot(now);
+    return IfOpen(opened_, [&] { return Reader().Snapshot(now); });
 }
 
 Result<std::vector<DayTimes>> HistoryStore::StopsByDay(const QTimeZone& zone) {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().StopsByDay(zone);
+    return IfOpen(opened_, [&] { return Reader().StopsByDay(zone); });
 }
 
 Result<std::vector<StoredGame>> HistoryStore::RecentGames(int limit,
                                                           std::optional<GamesCursor> after) {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().RecentGames(limit, after);
+    return IfOpen(opened_, [&] { return Reader().RecentGames(limit, after); });
 }
 
 Result<std::vector<GameRecord>> HistoryStore::AllGames() {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().AllGames();
+    return IfOpen(opened_, [&] { return Reader().AllGames(); });
 }
 
 Result<void> HistoryStore::ForEachGame(const std::function<bool(const GameRecord&)>& take,
                                        const std::function<void(qint64 total)>& total) {
-    if (!opened_) {
-        return opened_.Error();
-    }
-    return Reader().ForEachGame(take, total);
+    return IfOpen(opened_, [&] { return Reader().ForEachGame(take, total); });
 }

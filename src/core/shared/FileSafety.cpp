@@ -116,6 +116,10 @@ Failure NotRegular(const QString& path, FileKind found) {
     return failure;
 }
 
+bool RenamableOver(FileKind kind) {
+    return kind == FileKind::Missing || kind == FileKind::Regular || kind == FileKind::SymLink;
+}
+
 FileLock::FileLock(const QString& path)
     : lockPath_(path + QLatin1String(kLockSuffix)), lock_(lockPath_) {
     lock_.setStaleLockTime(kStaleLockMs);
@@ -253,7 +257,7 @@ Result<void> AppendLines(const QString& path, QByteArray lines) {
 // refuses a target the player made read-only, which this replaces keeping its permissions.
 Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
     const FileKind kind = KindOf(path);
-    if (kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymLink) {
+    if (!RenamableOver(kind)) {
         return NotRegular(path, kind);
     }
     const QString folder = QFileInfo(path).absolutePath();

@@ -29,6 +29,9 @@ inline constexpr char kTemporaryInfix[] = ".zaprion-tmp-";
 FileKind KindOf(const QString& path);
 // The failure of finding `found` where a regular file should be.
 Failure NotRegular(const QString& path, FileKind found);
+// Whether a whole new file may be renamed into the place of what stands at a name: nothing, a
+// regular file, or a link, which the rename replaces without following it.
+bool RenamableOver(FileKind kind);
 
 // An exclusive lock on `path` + kLockSuffix, held until destroyed.
 class FileLock {

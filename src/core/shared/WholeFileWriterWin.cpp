@@ -64,7 +64,7 @@ void WholeFileWriter::Discard() {
 
 Result<void> WholeFileWriter::Open() {
     const FileKind kind = KindOf(path_);
-    if (kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymLink) {
+    if (!RenamableOver(kind)) {
         return NotRegular(path_, kind);
     }
     folder_ = QFileInfo(path_).absolutePath();

@@ -123,8 +123,7 @@ void ZaprWin::BuildControls() {
     lightFrame_->setFrameShape(QFrame::Box);
     lightFrame_->setFrameShadow(QFrame::Sunken);
     PlaceTwips(*lightFrame_, kLightFrameBox);
-    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), kLightBox.left, kLightBox.top,
-                           kLightBox.width, kLightBox.height);
+    zaprLight_ = MakeLabel(lightFrame_, "ZaprLight", QString(), kLightBox);
     zaprLight_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // unstretched, as an image box
 
     timeDisplay_ = new QLineEdit(DisplayText(kIdleText), client);

@@ -29,6 +29,11 @@ inline void PlaceTwips(QWidget& widget, const TwipsBox& box) {
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
                   int width, int height);
 
+inline QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
+                         const TwipsBox& box) {
+    return MakeLabel(parent, name, text, box.left, box.top, box.width, box.height);
+}
+
 // A command button named `name` and placed in twips, its caption fitted to it. None is the
 // dialog's default, so Enter elsewhere in the dialog does nothing, yet a button that has the
 // focus answers Enter as well as Space.
