@@ -17,14 +17,19 @@
 
 try_xvfb() {
     n=$((($$ * 7 + $1 * 101) % 700 + 200))
-    [ ! -e "/tmp/.X$n-lock" ] || return 1
+    # A number is taken while its lock file names a live process. A server that was killed
+    # (the display-loss tests kill theirs) leaves its lock behind, which Xvfb itself clears.
+    xvfb_lock="/tmp/.X$n-lock"
+    if [ -e "$xvfb_lock" ] && kill -0 "$(tr -d ' \n' <"$xvfb_lock" 2>/dev/null)" 2>/dev/null; then
+        return 1
+    fi
     Xvfb ":$n" -screen 0 "$2" -nolisten tcp 2>"$3" &
     xvfb_pid=$!
     # The lock file must name our server: a dying server of someone else's can still answer
     # on that number while ours gives up.
     wait_until 'xdpyinfo -display ":$n" >/dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null' &&
         xdpyinfo -display ":$n" >/dev/null 2>&1 &&
-        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+        [ "$(tr -d ' \n' <"$xvfb_lock" 2>/dev/null)" = "$xvfb_pid" ] &&
         export DISPLAY=":$n" && return 0
     kill "$xvfb_pid" 2>/dev/null || true
     return 1
@@ -36,7 +41,7 @@ start_private_xvfb() {
     until try_xvfb $attempt "$1" "$log"; do
         attempt=$((attempt + 1))
         if [ $attempt -gt 5 ]; then
-            cat "$log" >&2
+            cat "$log" >&2 2>/dev/null || true
             echo "no X server" >&2
             return 1
         fi
