@@ -65,19 +65,23 @@ private slots:
         QCOMPARE(qApp->devicePixelRatio(), Scale());
     }
 
+    // Drawn ahead for this density on the store's other thread, or, by a store that drew ahead
+    // for another, when shown: the same pixels either way.
     void picturesUseTheirTwins_data() {
         QTest::addColumn<int>("n");
-        QTest::newRow("1 target") << 1;
-        QTest::newRow("2 Start New Game") << 2;
-        QTest::newRow("3 Foul!! Game Over") << 3;
-        QTest::newRow("4 Get Ready") << 4;
-        QTest::newRow("5 red light") << 5;
-        QTest::newRow("6 green light") << 6;
+        QTest::addColumn<qreal>("aheadFor");
+        const char* const names[] = {"target",    "Start New Game", "Foul!! Game Over",
+                                     "Get Ready", "red light",      "green light"};
+        for (int n = 1; n <= ImageStore::kCount; ++n) {
+            QTest::addRow("%d %s, drawn ahead", n, names[n - 1]) << n << Scale();
+            QTest::addRow("%d %s, drawn when shown", n, names[n - 1]) << n << 1.0;
+        }
     }
     void picturesUseTheirTwins() {
         QFETCH(int, n);
+        QFETCH(qreal, aheadFor);
         const auto picture = static_cast<Picture>(n);
-        ImageStore store;
+        ImageStore store(aheadFor);
         const QImage twin = Twin(picture);
         QCOMPARE(twin.size(), store.Size(picture) * Scale());
         const QPixmap pixmap = store.Pixmap(picture, Scale());

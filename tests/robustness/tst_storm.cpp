@@ -646,7 +646,7 @@ private:
     QLabel* light_ = nullptr;
     QLineEdit* disp_ = nullptr;
 
-    ImageStore images_;
+    ImageStore images_{qApp->devicePixelRatio()};
     std::map<Picture, QImage> targets_;
     std::map<Picture, QImage> lights_;
     std::map<qint64, Picture> targetKeys_;

@@ -238,7 +238,7 @@ private slots:
                  qPrintable(Text(laidOut) + QStringLiteral(" outside ") +
                             Text(TargetLettering::Room())));
 
-        const ImageStore store;
+        const ImageStore store(scale);
         const QRectF drawn = Changed(Drawn(store, picture, scale),
                                      Drawn(store, Picture::Target, scale), store.Size(picture));
         // Edge pixels the ink only touches count whole: a pixel's leeway.

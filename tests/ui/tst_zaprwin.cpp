@@ -28,7 +28,7 @@ QImage Shown(const QPixmap& pixmap) {
 class TestZaprWin : public QObject, private WindowRig {
     Q_OBJECT
 
-    ImageStore images;
+    ImageStore images{qApp->devicePixelRatio()};
 
     bool TargetShows(Picture picture) {
         const QPushButton* hit = Child<QPushButton>(QStringLiteral("HitBtn"));

@@ -14,6 +14,17 @@ QString RenderPath(const QString& name, bool doubled) {
 
 }  // namespace
 
+QImage ArtImage(const QString& name, QSize pixels) {
+    QImage render(RenderPath(name, false));
+    if (pixels.width() > render.width() || pixels.height() > render.height()) {
+        render = QImage(RenderPath(name, true));
+    }
+    if (render.size() != pixels) {
+        render = render.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return render.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
     const QImage render(RenderPath(name, devicePixelRatio > 1.0));
     QPixmap pixmap = QPixmap::fromImage(

@@ -20,15 +20,18 @@ QString SourcePath(const QString& name) {
 }
 
 // The drawing at exactly `pixels` device pixels, at a density of 1.
-QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
+QImage DrawImage(QSvgRenderer& renderer, QSize pixels) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), pixels));
-    }
-    return QPixmap::fromImage(std::move(image));
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), pixels));
+    painter.end();
+    return image;
+}
+
+QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
+    return QPixmap::fromImage(DrawImage(renderer, pixels));
 }
 
 class SvgIconEngine : public QIconEngine {
@@ -108,9 +111,14 @@ private:
 
 }  // namespace
 
-QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
+QImage ArtImage(const QString& name, QSize pixels) {
+    // A renderer of its own: one shared with an icon would be drawn from on two threads.
     QSvgRenderer renderer(SourcePath(name));
-    QPixmap pixmap = Draw(renderer, size * devicePixelRatio);
+    return DrawImage(renderer, pixels);
+}
+
+QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap = QPixmap::fromImage(ArtImage(name, size * devicePixelRatio));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

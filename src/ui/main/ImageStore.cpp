@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QString>
+#include <QThreadPool>
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <utility>
@@ -16,6 +18,73 @@
 #include "ui/main/TargetLettering.h"
 
 namespace {
+
+bool Lettered(Picture picture) {
+    return picture == Picture::Start || picture == Picture::Foul || picture == Picture::Ready;
+}
+
+// The artwork a picture is drawn from: the lettered ones from the plain target.
+QString ArtName(Picture picture) {
+    return QStringLiteral("pic%1").arg(Lettered(picture) ? 1 : static_cast<int>(picture));
+}
+
+// An icon whose drawing at one size and density was begun on another thread: taken from there
+// when first asked for, waited for if not yet done, and kept. Every other drawing, and every
+// other mode, comes from the icon it stands in for.
+class AheadIconEngine : public QIconEngine {
+public:
+    AheadIconEngine(QIcon icon, QSize pixels, qreal scale, std::shared_future<QImage> ahead)
+        : icon_(std::move(icon)), pixels_(pixels), scale_(scale), ahead_(std::move(ahead)) {}
+
+    QIconEngine* clone() const override { return new AheadIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ZaprionAhead"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon_.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon_.availableSizes(mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` is in device pixels already.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        if (mode == QIcon::Normal && size == pixels_ && scale == scale_) {
+            if (ahead_.valid()) {
+                try {
+                    kept_ = QPixmap::fromImage(ahead_.get());
+                    kept_.setDevicePixelRatio(scale_);
+                } catch (...) {
+                    // Not drawn there (no memory): drawn here instead.
+                }
+                ahead_ = {};
+            }
+            if (!kept_.isNull()) {
+                return kept_;
+            }
+        }
+        return icon_.pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatioF();
+        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+private:
+    QIcon icon_;
+    QSize pixels_;
+    qreal scale_;
+    std::shared_future<QImage> ahead_;
+    QPixmap kept_;
+};
 
 // Keeps an image label's picture at the density of the label's screen.
 class PictureOnLabel : public QObject {
@@ -57,20 +126,53 @@ private:
 
 }  // namespace
 
-ImageStore::ImageStore() {
-    const QIcon target = ArtIcon({QStringLiteral("pic1")});
+ImageStore::ImageStore(qreal devicePixelRatio) {
+    const QString face = ArtName(Picture::Target);
+    const QIcon target = ArtIcon({face});
+    const QSize own = target.availableSizes().value(0);
     for (int n = 1; n <= kCount; ++n) {
         const auto picture = static_cast<Picture>(n);
-        switch (picture) {
-            case Picture::Start:
-            case Picture::Foul:
-            case Picture::Ready:
-                pictures_[n - 1] = LetteredIcon(target, TargetLettering(picture));
-                break;
-            default:
-                pictures_[n - 1] = ArtIcon({QStringLiteral("pic%1").arg(n)});
-        }
+        pictures_[n - 1] = picture == Picture::Target ? target
+                           : Lettered(picture)        ? LetteredIcon(face, own, picture)
+                                                      : ArtIcon({ArtName(picture)});
         sizes_[n - 1] = pictures_[n - 1].availableSizes().value(0);
+    }
+
+    // Below a density of 1, QIcon draws at 1.
+    const qreal scale = std::max(1.0, devicePixelRatio);
+    struct Job {
+        Picture picture;
+        QSize pixels;
+        std::promise<QImage> promise;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    jobs->reserve(kCount);
+    // In the order the window shows them: it opens with the red light and "Start New Game".
+    for (const Picture picture : {Picture::LightRed, Picture::Start, Picture::LightGreen,
+                                  Picture::Ready, Picture::Foul, Picture::Target}) {
+        jobs->push_back({picture, Size(picture) * scale, {}});
+        ahead_.push_back(jobs->back().promise.get_future().share());
+        QIcon& icon = pictures_.at(static_cast<int>(picture) - 1);
+        icon = QIcon(new AheadIconEngine(icon, jobs->back().pixels, scale, ahead_.back()));
+    }
+    // A thread of Qt's own pool fills its gradients itself, rather than hand them round the
+    // pool while the window is built.
+    QThreadPool::globalInstance()->start([face, own, jobs] {
+        for (Job& job : *jobs) {
+            try {
+                job.promise.set_value(Lettered(job.picture)
+                                          ? DrawLettered(face, own, job.picture, job.pixels)
+                                          : ArtImage(ArtName(job.picture), job.pixels));
+            } catch (...) {
+                job.promise.set_exception(std::current_exception());
+            }
+        }
+    });
+}
+
+ImageStore::~ImageStore() {
+    for (const auto& drawing : ahead_) {
+        drawing.wait();
     }
 }
 

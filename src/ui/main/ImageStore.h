@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
 #include <array>
+#include <future>
+#include <vector>
 
 class QLabel;
 
@@ -23,6 +26,9 @@ enum class Picture : int {
     LightRed = 5,
     LightGreen = 6,
 };
+
+// The artwork `name` drawn at exactly `pixels` device pixels, premultiplied; on any thread.
+QImage ArtImage(const QString& name, QSize pixels);
 
 // The artwork `name` ("hand", "logo", ...) drawn into a pixmap of `size` times
 // `devicePixelRatio` device pixels.
@@ -39,11 +45,17 @@ class ImageStore {
 public:
     static constexpr int kCount = 6;
 
-    // Reads the pictures' sources; each is drawn when first shown.
-    ImageStore();
+    // Reads the pictures' sources, and draws every picture for `devicePixelRatio` at once on
+    // another thread while the window is built, those it opens with first. A picture shown
+    // before it is done there is waited for; at any other density it is drawn when shown.
+    explicit ImageStore(qreal devicePixelRatio);
+    ~ImageStore();
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
 
-    // Draws every picture for this density now, so that none is drawn from its source in the
-    // middle of a game, when the light turns green.
+    // Makes every picture ready for this density now, taking those drawn on the other thread,
+    // so that none is drawn from its source in the middle of a game, when the light turns
+    // green.
     void DrawAhead(qreal devicePixelRatio) const;
 
     // The picture as an icon, drawn afresh for each density it is painted at.
@@ -55,6 +67,8 @@ public:
 private:
     std::array<QIcon, kCount> pictures_;
     std::array<QSize, kCount> sizes_;
+    // The drawings begun on the other thread, waited for before the store goes.
+    std::vector<std::shared_future<QImage>> ahead_;
 };
 
 // A dialog's speech-bubble icon, drawn separately at 16 and 32 pixels: "bubble-q" (a question

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -80,47 +81,52 @@ QFont LetteringFont() {
     return font;
 }
 
+// `face` at `pixels`, with the words over it wherever they belong on a face of size `own`.
+QImage DrawOver(const QString& face, QSize own, const TargetLettering& lettering, QSize pixels) {
+    QImage image = ArtImage(face, pixels);
+    QPainter painter(&image);
+    painter.scale(qreal(image.width()) / own.width(), qreal(image.height()) / own.height());
+    lettering.Paint(painter);
+    painter.end();
+    return image;
+}
+
+// The device pixels of a face of size `own` asked for at `size` and `scale`: its own size at
+// that density, as QIcon rounds it, unless asked for another.
+QSize FacePixels(QSize own, QSize size, qreal scale) {
+    const QSize exact = own * scale;
+    return size == exact ? exact : own.scaled(size, Qt::KeepAspectRatio);
+}
+
 class LetteredIconEngine : public QIconEngine {
 public:
-    LetteredIconEngine(QIcon face, TargetLettering lettering)
-        : face_(std::move(face)),
-          own_(face_.availableSizes().value(0)),
-          lettering_(std::move(lettering)) {}
+    LetteredIconEngine(QString face, QSize own, Picture picture)
+        : face_(std::move(face)), own_(own), picture_(picture) {}
 
     QIconEngine* clone() const override { return new LetteredIconEngine(*this); }
     QString key() const override { return QStringLiteral("ZaprionLettered"); }
 
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return face_.actualSize(size, mode, state);
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return own_.scaled(size, Qt::KeepAspectRatio);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return face_.availableSizes(mode, state);
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {own_}; }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    // `size` is in device pixels already.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        const auto key = std::make_tuple(size.width(), size.height(), scale, int(mode));
+    // `size` is in device pixels already. The words are drawn alike in every mode.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        const auto key = std::make_tuple(size.width(), size.height(), scale);
         auto found = drawn_.find(key);
         if (found == drawn_.end()) {
-            const QSize logical = (QSizeF(size) / scale).toSize();
-            const QPixmap face = face_.pixmap(logical, scale, mode, state);
-            QImage image = face.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(1.0);
-            {
-                // Whatever size the face came at, the words go where they belong on it.
-                QPainter painter(&image);
-                painter.scale(qreal(image.width()) / own_.width(),
-                              qreal(image.height()) / own_.height());
-                lettering_.Paint(painter);
+            if (!lettering_) {
+                lettering_.emplace(picture_);
             }
-            QPixmap drawn = QPixmap::fromImage(std::move(image));
-            drawn.setDevicePixelRatio(face.devicePixelRatio());
+            QPixmap drawn = QPixmap::fromImage(
+                DrawOver(face_, own_, *lettering_, FacePixels(own_, size, scale)));
+            drawn.setDevicePixelRatio(scale);
             found = drawn_.emplace(key, drawn).first;
         }
         return found->second;
@@ -134,10 +140,12 @@ public:
     }
 
 private:
-    QIcon face_;
+    QString face_;
     QSize own_;
-    TargetLettering lettering_;
-    std::map<std::tuple<int, int, qreal, int>, QPixmap> drawn_;
+    Picture picture_;
+    // Laid out when first drawn.
+    std::optional<TargetLettering> lettering_;
+    std::map<std::tuple<int, int, qreal>, QPixmap> drawn_;
 };
 
 }  // namespace
@@ -220,6 +228,10 @@ void TargetLettering::Paint(QPainter& painter) const {
     painter.restore();
 }
 
-QIcon LetteredIcon(const QIcon& face, const TargetLettering& lettering) {
-    return QIcon(new LetteredIconEngine(face, lettering));
+QImage DrawLettered(const QString& face, QSize own, Picture picture, QSize pixels) {
+    return DrawOver(face, own, TargetLettering(picture), pixels);
+}
+
+QIcon LetteredIcon(const QString& face, QSize own, Picture picture) {
+    return QIcon(new LetteredIconEngine(face, own, picture));
 }

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -50,5 +52,9 @@ private:
     qreal shrink_ = 1;
 };
 
-// `face` with `lettering` over it, drawn at each size and density asked for; drawings are kept.
-QIcon LetteredIcon(const QIcon& face, const TargetLettering& lettering);
+// The artwork `face`, whose own size is `own`, at `pixels` device pixels with the words of
+// `picture` over it, where they belong on it. Safe on any thread.
+QImage DrawLettered(const QString& face, QSize own, Picture picture, QSize pixels);
+
+// The same, as an icon drawn at each size and density asked for; drawings are kept.
+QIcon LetteredIcon(const QString& face, QSize own, Picture picture);

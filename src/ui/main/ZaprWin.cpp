@@ -74,6 +74,7 @@ ZaprWin::ZaprWin(BestTimes& times, RandomSource& random, GameTimer::Clock clock,
                  HistoryRecorder* history)
     : times_(times),
       history_(history),
+      imageStore_(devicePixelRatioF()),
       systemClock_(!clock),
 #ifdef Q_OS_WIN
       // Windows stamps input with the tick count, not the performance counter.
