@@ -22,7 +22,10 @@ QImage ArtImage(const QString& name, QSize pixels) {
     if (render.size() != pixels) {
         render = render.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return render.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The doubled render reads as of density 2, which a painter on it would scale by again.
+    QImage image = render.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1.0);
+    return image;
 }
 
 QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
