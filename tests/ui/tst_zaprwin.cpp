@@ -76,6 +76,31 @@ private slots:
         QCOMPARE(win->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
+    // The window system is offered the icon at every size a desktop shows: either the icon
+    // tells no sizes of its own and each is drawn when asked for, or it has the large ones.
+    void theIconComesAtTheDesktopsSizes() {
+        const QIcon icon = AppIcon();
+        const QList<QSize> own = icon.availableSizes();
+        QVERIFY(own.isEmpty() || own.contains(QSize(128, 128)));
+        for (const int size : {16, 32, 64, 128}) {
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+        }
+    }
+
+    // A picture given to a label not yet shown comes when the label does; on a shown label it
+    // changes at once, as the light must when it turns green.
+    void aLabelShowsItsPictureFromWhenItIsShown() {
+        QLabel label;
+        ShowPicture(label, images.Icon(Picture::LightGreen), images.Size(Picture::LightGreen));
+        QVERIFY(label.pixmap().isNull());
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        const qreal ratio = label.devicePixelRatioF();
+        QCOMPARE(Shown(label.pixmap()), Shown(images.Pixmap(Picture::LightGreen, ratio)));
+        ShowPicture(label, images.Icon(Picture::LightRed), images.Size(Picture::LightRed));
+        QCOMPARE(Shown(label.pixmap()), Shown(images.Pixmap(Picture::LightRed, ratio)));
+    }
+
     void controlsSitAtTheirPlaces_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");

@@ -36,17 +36,10 @@ QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
 
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(const QStringList& paths) {
-        for (const QString& path : paths) {
-            // Parsed once and kept, shared with the icon's copies: it is drawn from again at
-            // every size and density asked for.
-            auto renderer = std::make_shared<QSvgRenderer>(path);
-            const QSize size = renderer->defaultSize();
-            sources_.push_back({size, std::move(renderer)});
-        }
-        std::sort(sources_.begin(), sources_.end(),
-                  [](const Source& a, const Source& b) { return a.size.width() < b.size.width(); });
-    }
+    // A scalable icon tells no sizes of its own, so that each size is asked for (the desktop
+    // offers a window icon at several); its source is read only when it is first drawn.
+    explicit SvgIconEngine(QStringList paths, bool scalable = false)
+        : paths_(std::move(paths)), scalable_(scalable) {}
 
     QIconEngine* clone() const override { return new SvgIconEngine(*this); }
     QString key() const override { return QStringLiteral("ZaprionSvg"); }
@@ -84,8 +77,10 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const Source& source : sources_) {
-            sizes.append(source.size);
+        if (!scalable_) {
+            for (const Source& source : Sources()) {
+                sizes.append(source.size);
+            }
         }
         return sizes;
     }
@@ -96,15 +91,34 @@ private:
         std::shared_ptr<QSvgRenderer> renderer;
     };
 
-    const Source& SourceFor(const QSize& size) const {
-        for (const Source& source : sources_) {
+    const std::vector<Source>& Sources() {
+        if (sources_.empty()) {
+            for (const QString& path : paths_) {
+                // Parsed once and kept, shared with the icon's copies: it is drawn from again
+                // at every size and density asked for.
+                auto renderer = std::make_shared<QSvgRenderer>(path);
+                const QSize size = renderer->defaultSize();
+                sources_.push_back({size, std::move(renderer)});
+            }
+            std::sort(sources_.begin(), sources_.end(), [](const Source& a, const Source& b) {
+                return a.size.width() < b.size.width();
+            });
+        }
+        return sources_;
+    }
+
+    const Source& SourceFor(const QSize& size) {
+        const std::vector<Source>& sources = Sources();
+        for (const Source& source : sources) {
             if (source.size.width() >= size.width() && source.size.height() >= size.height()) {
                 return source;
             }
         }
-        return sources_.back();
+        return sources.back();
     }
 
+    QStringList paths_;
+    bool scalable_;
     std::vector<Source> sources_;
     std::map<std::pair<int, qreal>, QPixmap> drawn_;
 };
@@ -132,5 +146,6 @@ QIcon ArtIcon(const QStringList& names) {
 }
 
 QIcon AppIcon() {
-    return QIcon(SourcePath(QStringLiteral("zaprion")));
+    // Ours rather than Qt's SVG icon plugin, which would be loaded for it at start-up.
+    return QIcon(new SvgIconEngine({SourcePath(QStringLiteral("zaprion"))}, true));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <map>
 #include <memory>
@@ -28,13 +29,25 @@ QString ArtName(Picture picture) {
     return QStringLiteral("pic%1").arg(Lettered(picture) ? 1 : static_cast<int>(picture));
 }
 
+// One picture to be drawn on the other thread. If the window asks for it before that thread
+// has begun it, the window draws it itself rather than wait behind the others.
+struct AheadDrawing {
+    AheadDrawing(Picture picture, QSize pixels) : picture(picture), pixels(pixels) {}
+
+    const Picture picture;
+    const QSize pixels;
+    std::atomic<bool> begun{false};
+    std::promise<QImage> promise;  // a null image when the window took it over
+    const std::shared_future<QImage> done = promise.get_future().share();
+};
+
 // An icon whose drawing at one size and density was begun on another thread: taken from there
-// when first asked for, waited for if not yet done, and kept. Every other drawing, and every
+// when first asked for, waited for if under way, and kept. Every other drawing, and every
 // other mode, comes from the icon it stands in for.
 class AheadIconEngine : public QIconEngine {
 public:
-    AheadIconEngine(QIcon icon, QSize pixels, qreal scale, std::shared_future<QImage> ahead)
-        : icon_(std::move(icon)), pixels_(pixels), scale_(scale), ahead_(std::move(ahead)) {}
+    AheadIconEngine(QIcon icon, qreal scale, std::shared_ptr<AheadDrawing> ahead)
+        : icon_(std::move(icon)), pixels_(ahead->pixels), scale_(scale), ahead_(std::move(ahead)) {}
 
     QIconEngine* clone() const override { return new AheadIconEngine(*this); }
     QString key() const override { return QStringLiteral("ZaprionAhead"); }
@@ -55,15 +68,18 @@ public:
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
         if (mode == QIcon::Normal && size == pixels_ && scale == scale_) {
-            if (ahead_.valid()) {
+            if (ahead_ && ahead_->begun.exchange(true)) {
                 try {
-                    kept_ = QPixmap::fromImage(ahead_.get());
-                    kept_.setDevicePixelRatio(scale_);
+                    const QImage& image = ahead_->done.get();
+                    if (!image.isNull()) {
+                        kept_ = QPixmap::fromImage(image);
+                        kept_.setDevicePixelRatio(scale_);
+                    }
                 } catch (...) {
                     // Not drawn there (no memory): drawn here instead.
                 }
-                ahead_ = {};
             }
+            ahead_.reset();
             if (!kept_.isNull()) {
                 return kept_;
             }
@@ -82,7 +98,7 @@ private:
     QIcon icon_;
     QSize pixels_;
     qreal scale_;
-    std::shared_future<QImage> ahead_;
+    std::shared_ptr<AheadDrawing> ahead_;  // until taken
     QPixmap kept_;
 };
 
@@ -102,15 +118,20 @@ public:
         return *new PictureOnLabel(label);
     }
 
+    // On a label not yet shown, the picture is taken when it is: a picture still being drawn
+    // ahead need not be waited for while the window is built.
     void Show(const QIcon& picture, QSize size) {
         picture_ = picture;
         size_ = size;
-        Draw();
+        if (label_.isVisible()) {
+            Draw();
+        }
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ScreenChangeInternal) {
+        if (event->type() == QEvent::ScreenChangeInternal ||
+            (event->type() == QEvent::Show && !picture_.isNull())) {
             Draw();
         }
         return false;
@@ -140,31 +161,31 @@ ImageStore::ImageStore(qreal devicePixelRatio) {
 
     // Below a density of 1, QIcon draws at 1.
     const qreal scale = std::max(1.0, devicePixelRatio);
-    struct Job {
-        Picture picture;
-        QSize pixels;
-        std::promise<QImage> promise;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
-    jobs->reserve(kCount);
+    auto drawings = std::make_shared<std::vector<std::shared_ptr<AheadDrawing>>>();
     // In the order the window shows them: it opens with the red light and "Start New Game".
     for (const Picture picture : {Picture::LightRed, Picture::Start, Picture::LightGreen,
                                   Picture::Ready, Picture::Foul, Picture::Target}) {
-        jobs->push_back({picture, Size(picture) * scale, {}});
-        ahead_.push_back(jobs->back().promise.get_future().share());
+        auto drawing = std::make_shared<AheadDrawing>(picture, Size(picture) * scale);
+        ahead_.push_back(drawing->done);
         QIcon& icon = pictures_.at(static_cast<int>(picture) - 1);
-        icon = QIcon(new AheadIconEngine(icon, jobs->back().pixels, scale, ahead_.back()));
+        icon = QIcon(new AheadIconEngine(icon, scale, drawing));
+        drawings->push_back(std::move(drawing));
     }
     // A thread of Qt's own pool fills its gradients itself, rather than hand them round the
     // pool while the window is built.
-    QThreadPool::globalInstance()->start([face, own, jobs] {
-        for (Job& job : *jobs) {
+    QThreadPool::globalInstance()->start([face, own, drawings] {
+        for (const auto& drawing : *drawings) {
+            if (drawing->begun.exchange(true)) {
+                drawing->promise.set_value(QImage());
+                continue;
+            }
             try {
-                job.promise.set_value(Lettered(job.picture)
-                                          ? DrawLettered(face, own, job.picture, job.pixels)
-                                          : ArtImage(ArtName(job.picture), job.pixels));
+                const Picture picture = drawing->picture;
+                drawing->promise.set_value(Lettered(picture)
+                                               ? DrawLettered(face, own, picture, drawing->pixels)
+                                               : ArtImage(ArtName(picture), drawing->pixels));
             } catch (...) {
-                job.promise.set_exception(std::current_exception());
+                drawing->promise.set_exception(std::current_exception());
             }
         }
     });

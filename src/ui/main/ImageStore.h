@@ -75,6 +75,7 @@ private:
 // mark) or "bubble-i" (a lower-case i).
 QIcon BubbleIcon(const char* name);
 
-// Shows `picture` at `size` on an image label, unstretched, at the label's pixel density, and
-// again whenever the label moves to a screen of another density.
+// Shows `picture` at `size` on an image label, unstretched, at the label's pixel density: at
+// once on a label that is shown, else when it is; and again whenever the label moves to a
+// screen of another density.
 void ShowPicture(QLabel& label, const QIcon& picture, QSize size);
