@@ -94,8 +94,8 @@ private:
     const std::vector<Source>& Sources() {
         if (sources_.empty()) {
             for (const QString& path : paths_) {
-                // Parsed once and kept, shared with the icon's copies: it is drawn from again
-                // at every size and density asked for.
+                // Parsed once and kept: it is drawn from again at every size and density
+                // asked for.
                 auto renderer = std::make_shared<QSvgRenderer>(path);
                 const QSize size = renderer->defaultSize();
                 sources_.push_back({size, std::move(renderer)});
