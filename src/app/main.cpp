@@ -2,11 +2,10 @@
 #include <QApplication>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
-#include <thread>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -35,8 +34,6 @@ struct Running {
 };
 // Set while the event loop runs: an exit() from inside it is not the program's own.
 std::atomic<Running*> gRunning{nullptr};
-// The display's end is being handled; the program ends once it has been.
-std::atomic<bool> gSaving{false};
 
 // The windows are gone: standard error is the last place left to say it.
 void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* history) {
@@ -69,16 +66,14 @@ void TellWhatIsUnsaved(const BestTimesService& times, const HistoryRecorder* his
 // right after saying so. What the player entered is saved first, with no window touched, and
 // the program ends with a status of its own, since 1 says that no display was found at start.
 void SaveWhatTheDisplayTookAway() {
+    // Held until the program ends: another thread of the platform's that saw the end too waits
+    // here, rather than find the program already taken and end it under the one saving.
+    static std::mutex saving;
+    std::unique_lock<std::mutex> lock(saving);
     Running* running = gRunning.exchange(nullptr);
     if (running == nullptr) {
-        // Another thread of the platform's saw the end too and is saving: this one must not
-        // end the program under it.
-        while (gSaving) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
         return;
     }
-    gSaving = true;
     running->times->SaveNow();
     if (running->history != nullptr) {
         running->history->Stop();
