@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/main/DrawnIconEngine.h"
+
 namespace {
 
 QString SourcePath(const QString& name) {
@@ -34,7 +36,7 @@ QPixmap Draw(QSvgRenderer& renderer, QSize pixels) {
     return QPixmap::fromImage(DrawImage(renderer, pixels));
 }
 
-class SvgIconEngine : public QIconEngine {
+class SvgIconEngine : public DrawnIconEngine {
 public:
     // A scalable icon tells no sizes of its own, so that each size is asked for (the desktop
     // offers a window icon at several); its source is read only when it is first drawn.
@@ -48,11 +50,6 @@ public:
         return SourceFor(size).size.scaled(size, Qt::KeepAspectRatio);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    // `size` is in device pixels already.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
         const Source& source = SourceFor(size / scale);
         // The source's own size at this density, as QIcon rounds it, unless asked for another.
@@ -66,13 +63,6 @@ public:
             found = drawn_.emplace(key, drawn).first;
         }
         return found->second;
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        const qreal scale = painter->device()->devicePixelRatioF();
-        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
-        painter->drawPixmap(rect.topLeft(), drawn);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/main/DrawnIconEngine.h"
 #include "ui/main/TargetLettering.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct AheadDrawing {
 // An icon whose drawing at one size and density was begun on another thread: taken from there
 // when first asked for, waited for if under way, and kept. Every other drawing, and every
 // other mode, comes from the icon it stands in for.
-class AheadIconEngine : public QIconEngine {
+class AheadIconEngine : public DrawnIconEngine {
 public:
     AheadIconEngine(QIcon icon, qreal scale, std::shared_ptr<AheadDrawing> ahead)
         : icon_(std::move(icon)), pixels_(ahead->pixels), scale_(scale), ahead_(std::move(ahead)) {}
@@ -60,11 +61,6 @@ public:
         return icon_.availableSizes(mode, state);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    // `size` is in device pixels already.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
         if (mode == QIcon::Normal && size == pixels_ && scale == scale_) {
@@ -85,13 +81,6 @@ public:
             }
         }
         return icon_.pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        const qreal scale = painter->device()->devicePixelRatioF();
-        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
-        painter->drawPixmap(rect.topLeft(), drawn);
     }
 
 private:

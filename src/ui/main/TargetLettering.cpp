@@ -14,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ui/main/DrawnIconEngine.h"
 #include "ui/shell/AppSetup.h"
 
 namespace {
@@ -98,7 +99,7 @@ QSize FacePixels(QSize own, QSize size, qreal scale) {
     return size == exact ? exact : own.scaled(size, Qt::KeepAspectRatio);
 }
 
-class LetteredIconEngine : public QIconEngine {
+class LetteredIconEngine : public DrawnIconEngine {
 public:
     LetteredIconEngine(QString face, QSize own, Picture picture)
         : face_(std::move(face)), own_(own), picture_(picture) {}
@@ -112,11 +113,7 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {own_}; }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    // `size` is in device pixels already. The words are drawn alike in every mode.
+    // The words are drawn alike in every mode.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
         const auto key = std::make_tuple(size.width(), size.height(), scale);
         auto found = drawn_.find(key);
@@ -130,13 +127,6 @@ public:
             found = drawn_.emplace(key, drawn).first;
         }
         return found->second;
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        const qreal scale = painter->device()->devicePixelRatioF();
-        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
-        painter->drawPixmap(rect.topLeft(), drawn);
     }
 
 private:
