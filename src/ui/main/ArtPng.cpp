@@ -28,14 +28,6 @@ QImage ArtImage(const QString& name, QSize pixels) {
     return image;
 }
 
-QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
-    const QImage render(RenderPath(name, devicePixelRatio > 1.0));
-    QPixmap pixmap = QPixmap::fromImage(
-        render.scaled(size * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 QIcon ArtIcon(const QStringList& names) {
     // The first size added is the picture's own: callers read it from availableSizes().
     QIcon icon;

@@ -121,12 +121,6 @@ QImage ArtImage(const QString& name, QSize pixels) {
     return DrawImage(renderer, pixels);
 }
 
-QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
-    QPixmap pixmap = QPixmap::fromImage(ArtImage(name, size * devicePixelRatio));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 QIcon ArtIcon(const QStringList& names) {
     QStringList paths;
     for (const QString& name : names) {

@@ -5,13 +5,11 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QString>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -135,6 +133,12 @@ private:
 };
 
 }  // namespace
+
+QPixmap ArtPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap = QPixmap::fromImage(ArtImage(name, size * devicePixelRatio));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
 
 ImageStore::ImageStore(qreal devicePixelRatio) {
     const QString face = ArtName(Picture::Target);

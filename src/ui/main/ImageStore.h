@@ -47,7 +47,8 @@ public:
 
     // Reads the pictures' sources, and draws every picture for `devicePixelRatio` at once on
     // another thread while the window is built, those it opens with first. A picture shown
-    // before it is done there is waited for; at any other density it is drawn when shown.
+    // while that thread draws it is waited for, one it has not begun is drawn by the window;
+    // at any other density each is drawn when shown.
     explicit ImageStore(qreal devicePixelRatio);
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
